@@ -1,0 +1,73 @@
+// Headless platform for tests.
+#include "platform/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <cstring>
+
+void HeadlessDisplay::ShowWindow(bool fullScreen, int x, int y) {
+    WindowShown = true;
+    fullScreen_ = fullScreen;
+    WindowPosition = {x, y};
+}
+
+bool HeadlessDisplay::Open(bool fullScreen, int bitCount) {
+    open_ = false;
+    if ((bitCount != 32 && bitCount != 16) ||
+        std::find(RefusedDepths.begin(), RefusedDepths.end(), bitCount) != RefusedDepths.end())
+        return false;
+    fullScreen_ = fullScreen;
+    format_ = bitCount == 32 ? TPixelFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF}
+                             : TPixelFormat{16, 0xF800, 0x07E0, 0x001F};
+    open_ = true;
+    return true;
+}
+
+void HeadlessDisplay::Present(const uint8_t* frame, int pitch, const std::vector<TRect>& rects) {
+    if (!open_ || rects.empty()) return;
+    Presented.push_back(rects);
+    const size_t rowBytes = size_t(ScreenWidth) * (format_.BitCount / 8);
+    LastFrame.resize(rowBytes * ScreenHeight);
+    for (int y = 0; y < ScreenHeight; ++y)
+        std::memcpy(LastFrame.data() + y * rowBytes, frame + size_t(y) * pitch, rowBytes);
+}
+
+bool HeadlessEvents::Poll(TEvent& event) {
+    if (!Script.empty()) {
+        event = Script.front();
+        Script.pop_front();
+        return true;
+    }
+    if (!Messages.empty()) {
+        event = TEvent{};
+        event.Kind = TEventKind::Message;
+        event.Message = Messages.front();
+        Messages.pop_front();
+        return true;
+    }
+    return false;
+}
+
+void HeadlessEvents::PostMessage(int message) {
+    Messages.push_back(message);
+}
+
+bool HeadlessSystem::MessageBox(const std::string& caption, const std::string& text) {
+    MessageBoxes.emplace_back(caption, text);
+    return true;
+}
+
+bool HeadlessSystem::OpenLink(const std::string& link) {
+    OpenedLinks.push_back(link);
+    return true;
+}
+
+std::string HeadlessSystem::RegistryValue(const std::string& key, const std::string& name) {
+    const auto value = Registry.find(key + "\\" + name);
+    return value == Registry.end() ? "" : value->second;
+}
+
+bool HeadlessSystem::SetRegistryValue(const std::string& key, const std::string& name,
+                                      const std::string& value) {
+    Registry[key + "\\" + name] = value;
+    return true;
+}
