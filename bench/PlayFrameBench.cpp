@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/HeadlessGame.h"
 #include "app/screens/ScreenFlow.h"
+#include "app/scripted/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 
@@ -73,8 +73,11 @@ bool SetUpBusyFrame(THeadlessGame& game) {
     play.Level.Progress = play.Level.Goal / 2.0;
 
     // Break effects over the board until at least 300 particles live.
-    const TEffectSources sources{
-        *engine.Services().Archive.get(), engine.Services().Surfaces.get(), nullptr, &engine.Services().Random, {}};
+    const TEffectSources sources{*engine.Services().Archive.get(),
+                                 engine.Services().Surfaces.get(),
+                                 nullptr,
+                                 &engine.Services().Random,
+                                 {}};
     TScreenEffects& effects = engine.Services().LevelEffects;
     auto particles = [&] {
         int count = 0;

@@ -11,9 +11,9 @@
 
 #include "app/GameCommandLine.h"
 #include "app/GameEngine.h"
-#include "app/GameFolders.h"
-#include "app/ScriptHosts.h"
 #include "app/WindowIcon.h"
+#include "app/persistence/GameFolders.h"
+#include "app/scripted/ScriptHosts.h"
 #include "platform/Paths.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlDisplay.h"

@@ -19,7 +19,7 @@
 
 #include "ToolArgs.h"
 #include "ToolCommand.h"
-#include "app/EffectDrawing.h"
+#include "app/effects/EffectDrawing.h"
 #include "core/MemoryStream.h"
 #include "core/Random.h"
 #include "platform/HeadlessPlatform.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ToolCommand.h"
-#include "app/HighScores.h"
+#include "app/persistence/HighScores.h"
 #include "core/MemoryStream.h"
 
 namespace {

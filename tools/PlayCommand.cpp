@@ -22,7 +22,7 @@
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ToolGame.h"
-#include "app/PlayDump.h"
+#include "app/scripted/PlayDump.h"
 #include "platform/EventFactory.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ToolCommand.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/PlayersFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
-#include "app/CUnit.h"
+#include "app/persistence/CUnit.h"
 
 static int RunScramble(const ToolArgs& args) {
     if (args.size() != 3) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 
 // A user folder of its own for the game, removed afterwards.
 struct TScratchFolder {

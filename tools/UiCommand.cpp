@@ -24,7 +24,7 @@
 
 #include "ToolArgs.h"
 #include "ToolCommand.h"
-#include "app/GameScript.h"
+#include "app/scripted/GameScript.h"
 #include "core/KelParserText.h"
 #include "core/MemoryStream.h"
 #include "core/Utf8.h"

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "app/FishPictures.h"
-#include "app/ScreenEffects.h"
+#include "app/effects/ScreenEffects.h"
 #include "core/KelException.h"
 
 namespace {

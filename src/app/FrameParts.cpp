@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
 void DrawBackgroundByGrid(TGameServices& s_) {
@@ -10,7 +11,7 @@ void DrawBackgroundByGrid(TGameServices& s_) {
         // left for pictures that reach past its edge. So do the others while windows are shown:
         // the windows are drawn whole every frame, and their soft edges must not pile up on
         // themselves.
-        const bool whole = s_.Play.Game.State == gsGame || s_.Play.Game.State == gsPause ||
+        const bool whole = s_.Flow->State() == gsGame || s_.Flow->State() == gsPause ||
                            !s_.Interface.ModalStack().empty();
         if (whole) {
             TRect screen{-8, 0, ScreenWidth - 1, ScreenHeight - 1};

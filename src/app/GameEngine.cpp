@@ -15,7 +15,7 @@
 #include "app/PlayerProfiles.h"
 #include "app/UserFiles.h"
 #include "app/WindowInput.h"
-#include "app/WorkingArchive.h"
+#include "app/persistence/WorkingArchive.h"
 #include "app/screens/PlaySession.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
@@ -90,14 +90,10 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
         .Redraw = s_.Redraw,
         .FillBoard = [this] { s_.Rules->FillBoxByFishes(); },
         .LoadProgress = [this](int percent) { s_.Flow->SetLevelLoadProgress(percent); },
-        // The windows of the title go before the play window comes.
-        .ChangeGameState =
-            [this](const std::string& name) {
-                s_.Interface.HideModalList();
-                s_.Flow->ChangeGameState(name);
-            },
+        .LevelLoaded = [this] { s_.Flow->LevelLoaded(); },
         .ShowInstructions =
             [this] {
+                s_.Flow->ToInstructions();
                 s_.Interface.ShowModal("WInstructions");
                 s_.Instructions->StartInstructionEffects();
             }});
@@ -333,8 +329,8 @@ void TKelGameEngine::RunGame() {
                 ResolvePath(JoinPath(s_.Folders.GameFolder, "GameParams.xml"));
             if (fs::exists(params, error)) LoadGameParams(s_, params);  // else the defaults hold
 
-            s_.Flow->Show(gsMenu);
-            s_.Screen->DrawGameStateBackground();
+            s_.Flow->ToTitle();
+            s_.Flow->DrawBackground();
             s_.Now = s_.PreviousTick = s_.Os.System.Ticks();
             s_.FrameRate.Start(s_.Now);  // the first frame-rate second starts with the game
             s_.Play.Game.KeyCursor = {4, 4};
@@ -419,7 +415,7 @@ void TKelGameEngine::TickTimer(uint32_t now) {
         // changes and the play timers join here.
         TickScreenEffects(s_.ScreenEffects, now);
         TickScreenEffects(s_.LevelEffects, now);
-        s_.GlobalEffects.Update(s_.Play.Game.State, now);
+        s_.GlobalEffects.Update(s_.Flow->State(), now);
         s_.Sounds.TickMusicTimer(now);
         s_.Interface.Tick();
         // The screen's own changes: in play the cells' animations and the play timers.
@@ -462,7 +458,7 @@ void TKelGameEngine::OnActivate() {
 
 void TKelGameEngine::OnDeactivate() {
     idleInstalled_ = false;
-    if (s_.Play.Game.State == gsGame) {
+    if (s_.Flow->State() == gsGame) {
         s_.Handlers.Exec("WGame_BMenu_MouseUp");
         s_.Interface.ShowModal("WGameMenu");
     } else {

@@ -8,9 +8,9 @@
 #include "core/KelException.h"
 #include "fx/KelFXNumbers.h"
 
-void TGameScreen::DrawGameStateBackground() {
-    Guarded("Exception error in TKelGameEngine.DrawGameStateBackground!", [this] {
-        switch (links_.Play.Game.State) {
+void TGameScreen::DrawGameStateBackground(TGameState state) {
+    Guarded("Exception error in TKelGameEngine.DrawGameStateBackground!", [this, state] {
+        switch (state) {
             case gsGame:
             case gsInstructions:  // the instructions stand over the level they introduce
                 DrawPlayBackground(true);
@@ -336,7 +336,8 @@ void TGameScreen::DrawMouseOverEffects(const TEffectCanvas& canvas) {
     });
 }
 
-void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm) {
+void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm,
+                              bool playing) {
     Guarded("Exception error in TKelGameEngine.DrawPharaoh!", [&] {
         if (topForm == "WGameOver") {
             canvas.Store.DrawWithAlphaChannel("Pharaoh0.png", "MemorySurface", 7, 6, 255, nullptr);
@@ -345,7 +346,7 @@ void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& to
             return;
         }
         const TGame& game = links_.Play.Game;
-        const bool angry = game.MoodState == 0 && game.State == gsGame;
+        const bool angry = game.MoodState == 0 && playing;
         const std::string file = angry ? std::string("efPharaohAngry.xml")
                                        : "efPharaohFaces" + std::to_string(game.MoodState) + ".xml";
         if (!angry && (game.MoodState < 1 || game.MoodState > 6)) return;

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "app/BoardView.h"
-#include "app/EffectDrawing.h"
-#include "app/GlobalEffects.h"
+#include "app/GameState.h"
 #include "app/RedrawGrid.h"
+#include "app/effects/EffectDrawing.h"
+#include "app/effects/GlobalEffects.h"
 #include "graphics/SurfEngine.h"
 #include "rules/FishkaTypes.h"
 #include "rules/Level.h"
@@ -37,8 +38,8 @@ class TGameScreen {
   public:
     explicit TGameScreen(TGameScreenLinks links) : links_(links) {}
 
-    // Rebuilds "Background" for the current game state and marks the whole screen.
-    void DrawGameStateBackground();
+    // Rebuilds "Background" for the game state and marks the whole screen.
+    void DrawGameStateBackground(TGameState state);
     // Draws the outline of the board's shape onto `surface`: every hexagon edge that does not
     // face another cell of the shape.
     void DrawLevelLines(const std::string& surface);
@@ -52,9 +53,10 @@ class TGameScreen {
     void DrawArrowCursor(const TEffectCanvas& canvas, TGame& game);
     // The mouse-over highlight of every previewed cell, by the first piece it holds.
     void DrawMouseOverEffects(const TEffectCanvas& canvas);
-    // The Pharaoh's face of his mood in the top-left corner (the angry face in play); under the
-    // game-over window (`topForm` "WGameOver") his still face "Pharaoh0.png" instead.
-    void DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm);
+    // The Pharaoh's face of his mood in the top-left corner (the angry face while `playing`, not
+    // paused); under the game-over window (`topForm` "WGameOver") his still face "Pharaoh0.png"
+    // instead.
+    void DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm, bool playing);
     // Draws the picture flying into each cell whose merge is still to come.
     void DrawFlyingPieces(const TEffectCanvas& canvas);
     // The animation step of the cells, at most once per 22 ms: the selected cell runs through

@@ -2,8 +2,8 @@
 
 #include "app/GameWindows.h"
 #include "app/PlayerProfiles.h"
-#include "app/PlayersFile.h"
 #include "app/UserFiles.h"
+#include "app/persistence/PlayersFile.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/CoreError.h"
 #include "core/KelException.h"

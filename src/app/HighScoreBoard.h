@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/GameServices.h"
-#include "app/HighScores.h"
+#include "app/persistence/HighScores.h"
 
 class THighScoreBoard {
   public:

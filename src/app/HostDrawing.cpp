@@ -1,5 +1,5 @@
 #include "app/HostDrawing.h"
-#include "app/EffectDrawing.h"
+#include "app/effects/EffectDrawing.h"
 
 #include "app/TutorialArrow.h"
 #include "app/TutorialPopup.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/EffectDrawing.h"
 #include "app/GameServices.h"
+#include "app/effects/EffectDrawing.h"
 #include "graphics/KelFontEngine.h"
 #include "ui/KelInterface.h"
 

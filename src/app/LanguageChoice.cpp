@@ -118,7 +118,7 @@ void TLanguageChoice::ChooseLanguage() {
         language_ = code;
         ApplyLanguage();
         SaveLanguageToReg();
-        if (s_.Play.Game.State == gsPause) s_.Flow->UpdateScoreLabels();
+        if (s_.Flow->State() == gsPause) s_.Flow->UpdateScoreLabels();
     }
     // Chosen from the options window, the language is taken back by its Cancel (which returns to
     // the language of that visit's start); chosen anywhere else, it stands.

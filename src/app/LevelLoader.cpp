@@ -127,11 +127,8 @@ void TLevelLoader::StartGameAt(int32_t level, const std::string& entryName, uint
         links_.SurfaceStore->DrawSurface("Back1.jpg", "Background", 0, 0, nullptr);
         links_.LoadProgress(0);
         LoadPuzzleLevelFromXML(entryName, now);
-        links_.ChangeGameState("gsLoading");
-        if (game.ShowInstructions) {
-            game.State = gsInstructions;
-            links_.ShowInstructions();
-        }
+        links_.LevelLoaded();
+        if (game.ShowInstructions) links_.ShowInstructions();
         game.LevelStartTime = now;
     });
 }

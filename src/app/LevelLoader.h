@@ -19,8 +19,8 @@
 #include "app/GameScreen.h"
 #include "app/Log.h"
 #include "app/RedrawGrid.h"
-#include "app/ScreenEffects.h"
-#include "app/SoundEvents.h"
+#include "app/audio/SoundEvents.h"
+#include "app/effects/ScreenEffects.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"
@@ -51,9 +51,9 @@ struct TLevelLoaderLinks {
     // Fills every cell of the board with new fishkas falling in.
     std::function<void()> FillBoard;
     // The game object's side of starting a game: the level-loading window at a percentage, the
-    // named state change once level 1 is loaded, and the instructions window with its examples.
+    // play screen once the first level is loaded, and the instructions window with its examples.
     std::function<void(int)> LoadProgress;
-    std::function<void(const std::string&)> ChangeGameState;
+    std::function<void()> LevelLoaded;
     std::function<void()> ShowInstructions;
 };
 

@@ -36,7 +36,7 @@ void TOptionsWindow::ResetOptionsWindow() {
         language.SetLanguage(language.PreviousLanguage());
         s_.Language->ApplyLanguage();
         s_.Language->SaveLanguageToReg();
-        if (s_.Play.Game.State == gsPause) s_.Flow->UpdateScoreLabels();
+        if (s_.Flow->State() == gsPause) s_.Flow->UpdateScoreLabels();
     }
     s_.Options.LoadOptions(s_.UserPath("options.cfg"));
     ShowDisplayOptions();
@@ -133,14 +133,9 @@ void TOptionsWindow::DoPostChangeWindowMode() {
         }
         MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types);
         if (s_.Play.Game.CurrentLevel > 0) s_.Levels->MakeColorFishesSurfaces(s_.Now);
-        TGame& game = s_.Play.Game;
-        s_.Screen->DrawGameStateBackground();
-        if (game.State == gsPause) {
-            // The paused level's board lies under the overlay.
-            s_.Flow->Show(gsGame);
-            s_.Screen->DrawGameStateBackground();
-            s_.Flow->Show(gsPause);
-        }
+        s_.Flow->DrawBackground();
+        // The paused level's board lies under the overlay.
+        if (s_.Flow->State() == gsPause) s_.Screen->DrawGameStateBackground(gsGame);
         s_.MarkWholeScreen();
     });
 }

@@ -2,8 +2,8 @@
 
 #include "app/GameWindows.h"
 #include "app/HighScoreBoard.h"
-#include "app/PlayersFile.h"
 #include "app/UserFiles.h"
+#include "app/persistence/PlayersFile.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 #include "ui/KelGrid.h"

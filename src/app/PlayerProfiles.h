@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/GameServices.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/PlayersFile.h"
 
 class TPlayerProfiles {
   public:

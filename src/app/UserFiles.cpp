@@ -5,7 +5,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "app/DamagedFile.h"
+#include "app/persistence/DamagedFile.h"
 
 #include "app/GameWindows.h"
 #include "app/HighScoreBoard.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/GameServices.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/PlayersFile.h"
 #include "core/KelParser.h"
 
 enum class TUserFile { Players, HighScores, Options, Language };

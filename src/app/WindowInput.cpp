@@ -49,7 +49,7 @@ void TWindowInput::MouseMove(const TEvent& event) {
 }
 
 void TWindowInput::MouseWheel(const TEvent& event) {
-    if (s_.Play.Game.State == gsGame || !InterfaceTakesInput()) return;
+    if (s_.Flow->State() == gsGame || !InterfaceTakesInput()) return;
     bool handled = false;
     s_.Interface.MouseWheel(event.Shift, event.WheelDelta, {event.X, event.Y}, handled);
 }
@@ -98,7 +98,7 @@ void TWindowInput::KeyDown(const TEvent& event) {
 
 bool TWindowInput::DebugKey(int key, TShiftState shift) {
     TGame& game = s_.Play.Game;
-    if (key == F2 && (shift & ssCtrl) && game.State == gsGame) {
+    if (key == F2 && (shift & ssCtrl) && s_.Flow->State() == gsGame) {
         s_.Flow->Play().LevelComplete(s_.Now);
     } else if (key == F3) {
         s_.Flow->ShowGameComplete();
@@ -114,7 +114,7 @@ bool TWindowInput::DebugKey(int key, TShiftState shift) {
 void TWindowInput::CheckPressEnter(TShiftState shift) {
     Guarded("Exception error in TKelGameEngine.CheckPressEnter!", [&] {
         if (shift & ssAlt) {
-            if (s_.Play.Game.State == gsGame) s_.Flow->PauseClock();
+            if (s_.Flow->State() == gsGame) s_.Flow->PauseClock();
             s_.OptionsWindow->ChangeWindowMode();
             return;
         }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/GameWindows.h"
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 #include "graphics/KelFont.h"
 #include "graphics/KelFontEngine.h"
 #include "resources/JpegPNG.h"
@@ -55,11 +55,13 @@ TEST_F(AddLogoTest, ButtonsAreMadeForLogoElementsWithAPlaceAndAWindow) {
     EXPECT_EQ(links[1], "");  // not a "Logo": no button, no link
     EXPECT_EQ(links[2], "https://example.org/shop");
     EXPECT_EQ(links[3], "");  // no such window: no button
-    const auto* first = dynamic_cast<const TKelLabel*>(engine.Services().Interface.FindObject("AddLogo0"));
+    const auto* first =
+        dynamic_cast<const TKelLabel*>(engine.Services().Interface.FindObject("AddLogo0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Left(), 10);
     EXPECT_EQ(first->Caption(), "Site");
-    const auto* second = dynamic_cast<const TKelLabel*>(engine.Services().Interface.FindObject("AddLogo2"));
+    const auto* second =
+        dynamic_cast<const TKelLabel*>(engine.Services().Interface.FindObject("AddLogo2"));
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->Picture().empty());  // a name leaving the game folder is no picture
     EXPECT_EQ(engine.Services().Interface.FindObject("AddLogo3"), nullptr);

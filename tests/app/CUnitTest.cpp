@@ -1,4 +1,4 @@
-#include "app/CUnit.h"
+#include "app/persistence/CUnit.h"
 
 #include <gtest/gtest.h>
 

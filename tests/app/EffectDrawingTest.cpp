@@ -1,4 +1,4 @@
-#include "app/EffectDrawing.h"
+#include "app/effects/EffectDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/CUnit.h"
-#include "app/HeadlessGame.h"
+#include "app/persistence/CUnit.h"
+#include "app/scripted/HeadlessGame.h"
 #include "resources/JpegPNG.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
@@ -193,7 +193,8 @@ TEST_F(GameEngineTest, DiagnosticModeShowsTheFrameRateInTheCaption) {
         game.Step(1200);
         if (debugMode == 463)
             EXPECT_EQ(game.Display().Caption,
-                      "FPS:" + FormatGeneral3(game.Engine().Services().FrameRate.CurrentFps()) + " moves:3");
+                      "FPS:" + FormatGeneral3(game.Engine().Services().FrameRate.CurrentFps()) +
+                          " moves:3");
         else
             EXPECT_EQ(game.Display().Caption, "");
 

@@ -1,6 +1,6 @@
 // The data folder: beside the executable in the build folder, else under the installation's
 // prefix.
-#include "app/GameFolders.h"
+#include "app/persistence/GameFolders.h"
 
 #include <gtest/gtest.h>
 

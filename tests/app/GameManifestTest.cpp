@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 #include "resources/FileFolder.h"
 #include "support/TempFolder.h"
 

@@ -79,26 +79,25 @@ TEST_F(GameScreenTest, PlayBackgroundAndMapAreBuiltIntoBackgroundAndMarkTheScree
     play.Level.BackPicture = "Back.jpg";
     Shape({{4, 4}});
 
-    play.Game.State = gsGame;
-    screen.DrawGameStateBackground();
+    screen.DrawGameStateBackground(gsGame);
+
     EXPECT_EQ(PixelAt(*store, "Background", 10, 10), 0x123456u);
     EXPECT_NE(PixelAt(*store, "Background", 228, 227), 0x123456u);  // the outline
     EXPECT_EQ(grid.Tile(40, 30), 2);
 
     grid.MakeRects();
     grid.MakeRects();
-    play.Game.State = gsPause;  // no board in the pause background
-    screen.DrawGameStateBackground();
+    screen.DrawGameStateBackground(gsPause);  // no board in the pause background
+
     EXPECT_EQ(PixelAt(*store, "Background", 228, 227), 0x123456u);
     EXPECT_EQ(grid.Tile(1, 1), 2);
 
-    play.Game.State = gsBetweenLevels;
-    screen.DrawGameStateBackground();
+    screen.DrawGameStateBackground(gsBetweenLevels);
+
     EXPECT_EQ(PixelAt(*store, "Background", 400, 300), 0x654321u);
 
-    play.Game.State = gsMenu;  // other states keep the background they have
     FillSurface(*store, "map.jpg", 0);
-    screen.DrawGameStateBackground();
+    screen.DrawGameStateBackground(gsMenu);  // other states keep the background they have
     EXPECT_EQ(PixelAt(*store, "Background", 400, 300), 0x654321u);
 }
 
@@ -213,18 +212,17 @@ TEST_F(BoardDrawingTest, UnderTheGameOverWindowThePharaohShowsHisStillFace) {
     archive.AddFile("efPharaohFaces3.xml", 1, TMemoryStream(OneParticleEffect("100", "Face.png")));
     TKelRandom random(1);
     effects.Load(archive, &random, 1000, nullptr);
-    play.Game.State = gsGame;
     play.Game.MoodState = 3;
 
     const TEffectCanvas canvas{*store, nullptr, grid, 2000};
-    screen.DrawPharaoh(canvas, "WGame");
+    screen.DrawPharaoh(canvas, "WGame", true);
     EXPECT_EQ(At(1, 1), 0x0000FFu);
     EXPECT_EQ(At(7, 6), 0u);
 
     FillSurface(*store, "MemorySurface", 0);
     grid.MakeRects();
     grid.MakeRects();  // nothing marked any more
-    screen.DrawPharaoh(canvas, "WGameOver");
+    screen.DrawPharaoh(canvas, "WGameOver", true);
     EXPECT_EQ(At(1, 1), 0u);
     EXPECT_EQ(At(7, 6), 0x00FF00u);
     EXPECT_EQ(At(10, 9), 0x00FF00u);

@@ -1,5 +1,5 @@
 // Game scripts: every command's good forms, bad lines with their numbers and reasons.
-#include "app/GameScript.h"
+#include "app/scripted/GameScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/GlobalEffects.h"
+#include "app/effects/GlobalEffects.h"
 
 #include <gtest/gtest.h>
 

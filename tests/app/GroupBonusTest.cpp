@@ -2,7 +2,7 @@
 // screen, with the group's size in digits under it.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #ifdef TERVOLIN_GAME_FOLDER

@@ -1,4 +1,4 @@
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 

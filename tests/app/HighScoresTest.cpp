@@ -1,8 +1,8 @@
 // The high-score tables and their file: insertion order, line reading and the stored form.
 #include <gtest/gtest.h>
 
-#include "app/CUnit.h"
-#include "app/HighScores.h"
+#include "app/persistence/CUnit.h"
+#include "app/persistence/HighScores.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -39,14 +39,13 @@ TEST(HighScoresTest, AnEntryGoesBeforeTheFirstSmallerScore) {
 
 TEST(HighScoresTest, TheFileIsReadLineByLineInItsOwnOrder) {
     TempFolder folder;
-    folder.Write("HighScores.dat",
-                 EncodedLines({"<HighScore name=\"Ann\" score=\"100\" />",
-                               "<HighScore name=\"Bo\" score=\"900\" />",
-                               "<HighRelax name=\"Cy\" score=\"x12\" />",
-                               "<HighRelax name=\"HighScore\" score=\"7\" />",
-                               "<HighScore name=\"Di\"a\" score=\"5\" />"}) +
-                     ShiftEncode("<HighRelax name=\"Ed\" score=\"3\" />") + "\n" +
-                     ShiftEncode("<HighRelax name=\"Flo\" score=\"-2\" />"));
+    folder.Write("HighScores.dat", EncodedLines({"<HighScore name=\"Ann\" score=\"100\" />",
+                                                 "<HighScore name=\"Bo\" score=\"900\" />",
+                                                 "<HighRelax name=\"Cy\" score=\"x12\" />",
+                                                 "<HighRelax name=\"HighScore\" score=\"7\" />",
+                                                 "<HighScore name=\"Di\"a\" score=\"5\" />"}) +
+                                       ShiftEncode("<HighRelax name=\"Ed\" score=\"3\" />") + "\n" +
+                                       ShiftEncode("<HighRelax name=\"Flo\" score=\"-2\" />"));
     THighScoreTables tables;
     LoadHighScores(folder.File("HighScores.dat"), tables);
     // File order is kept; a score that is no number drops its line; a line naming both kinds

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/HeadlessGame.h"
 #include "app/InstallWindow.h"
+#include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 namespace {

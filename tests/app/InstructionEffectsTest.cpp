@@ -1,4 +1,4 @@
-#include "app/InstructionEffects.h"
+#include "app/effects/InstructionEffects.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <thread>
 
-#include "app/HighScores.h"
-#include "app/Options.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/HighScores.h"
+#include "app/persistence/Options.h"
+#include "app/persistence/PlayersFile.h"
 #include "core/MemoryStream.h"
 #include "support/TempFolder.h"
 

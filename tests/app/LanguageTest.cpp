@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/HeadlessGame.h"
+#include "app/screens/ScreenFlow.h"
+#include "app/scripted/HeadlessGame.h"
 #include "platform/Locale.h"
 #include "support/TempFolder.h"
 #include "ui/KelInterfaceObject.h"
@@ -78,8 +79,9 @@ TEST_F(LanguageTest, EveryLanguageGetsAButtonAndTheStoredOneApplies) {
     EXPECT_EQ(german->Left(), model->Left());
     // Both German files apply in name order: the last one is in force.
     EXPECT_EQ(Caption("WResource_LWelcome"), "Hallo,");
-    EXPECT_EQ(ValueToText(game.Engine().Services().Interface.GetProperty("WLanguage_RBDEU", "Checked")),
-              "True");
+    EXPECT_EQ(
+        ValueToText(game.Engine().Services().Interface.GetProperty("WLanguage_RBDEU", "Checked")),
+        "True");
     EXPECT_EQ(game.System().Registry[RegistryEntry], "deu");
 }
 
@@ -117,7 +119,7 @@ TEST_F(LanguageTest, TheVeryFirstStartTakesTheDesktopsLanguage) {
 TEST_F(LanguageTest, WindowModeSwitchesRebuildThePicturesAndPauseThePlay) {
     THeadlessGame& game = Start();
     TKelGameEngine& engine = game.Engine();
-    engine.Services().Play.Game.State = gsGame;
+    engine.Services().Flow->ToPlay();
     game.KeyDown(vk::Return, ssAlt);
     game.Step(10);
     EXPECT_TRUE(game.Display().IsFullScreen());

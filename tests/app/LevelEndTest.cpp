@@ -2,7 +2,7 @@
 // on a quiet board, lost when the angry Pharaoh drains the bar, never lost in Relax.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
 #include "support/PinnedLevel.h"
 #include "support/TempFolder.h"
@@ -49,7 +49,7 @@ TEST_F(LevelEndTest, TheLevelIsWonOnceTheGoalIsReachedAndTheBoardIsQuiet) {
     EXPECT_TRUE(play.Level.LevelDone);
     EXPECT_FALSE(play.Level.ShowFinishBar);
     EXPECT_TRUE(play.Game.AddToHighScore);
-    EXPECT_EQ(play.Game.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_GE(IndexOfScreenEffect(engine_.Services().ScreenEffects, "LevelComplete1"), 0);
 
     // The board takes no more clicks.
@@ -61,7 +61,7 @@ TEST_F(LevelEndTest, TheAngryPharaohDrainsTheBarAndTheLevelIsLost) {
     // 600 a second off the mood: angry (116) after the first second, and the bar empties at once.
     Start(PinnedLevel(3, "<Pharaoh DecPerSecond=\"1800\" DownScarabPerSecond=\"3000\"/>"));
     game_.Step(3000);
-    EXPECT_EQ(Play().Game.State, gsPause);
+    EXPECT_EQ(game_.Snapshot().State, gsPause);
     EXPECT_EQ(game_.Snapshot().Top, "WGameOver");
     EXPECT_LT(Play().Level.Progress, 0);
 }
@@ -69,7 +69,7 @@ TEST_F(LevelEndTest, TheAngryPharaohDrainsTheBarAndTheLevelIsLost) {
 TEST_F(LevelEndTest, RelaxIsNeverLost) {
     Start(PinnedLevel(3, "<Pharaoh DecPerSecond=\"1800\" DownScarabPerSecond=\"3000\"/>"), 1);
     game_.Step(5000);
-    EXPECT_EQ(Play().Game.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(Play().Game.MoodState, 1);
     EXPECT_EQ(Play().Level.Progress, 0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/FishPictures.h"
+#include "app/screens/ScreenFlow.h"
 #include "resources/JpegPNG.h"
 #include "support/HeadlessGame.h"
 #include "support/TestContent.h"
@@ -96,7 +97,8 @@ class LevelLoaderTest : public HeadlessGameTest {
 
 TEST_F(LevelLoaderTest, SetsUpBoardObjectsPiecesEffectsAndSounds) {
     auto game = StartGame();
-    ASSERT_TRUE((*game->Services().Levels).LoadPuzzleLevelFromXML("PuzzleLevel1.xml", game->Services().Now));
+    ASSERT_TRUE((*game->Services().Levels)
+                    .LoadPuzzleLevelFromXML("PuzzleLevel1.xml", game->Services().Now));
     const TBoard& board = game->Services().Play.Level.Board;
     const TBoardView& view = game->Services().View;
     EXPECT_TRUE(board.CellExists(7, 3));
@@ -165,7 +167,8 @@ TEST_F(LevelLoaderTest, PicturesAreKeptLoadedAndReleasedBetweenLevels) {
     sand->Bits[0] = 1;  // a mark that a reload would lose
 
     (*game->Services().Levels).LoadPuzzleLevelFromXML("PuzzleLevel2.xml", game->Services().Now);
-    EXPECT_EQ(game->Services().Surfaces.get()->FindSurface("Sand.png")->Bits[0], 1);  // needed again: kept
+    EXPECT_EQ(game->Services().Surfaces.get()->FindSurface("Sand.png")->Bits[0],
+              1);  // needed again: kept
     EXPECT_TRUE(HasSurface(*game, "Hex.png"));
     EXPECT_TRUE(HasSurface(*game, "Keep.png"));   // listed in surfaces.dat: never released
     EXPECT_FALSE(HasSurface(*game, "Glow.png"));  // only the first level needed it
@@ -201,7 +204,8 @@ TEST_F(LevelLoaderTest, MissingLevelsChangeNothingAndBrokenOnesReportTheirError)
         std::filesystem::remove_all(user.File("temp"));
         auto broken = StartGame();
         try {
-            (*broken->Services().Levels).LoadPuzzleLevelFromXML("PuzzleLevel3.xml", broken->Services().Now);
+            (*broken->Services().Levels)
+                .LoadPuzzleLevelFromXML("PuzzleLevel3.xml", broken->Services().Now);
             ADD_FAILURE() << c.Level;
         } catch (const KelException& error) {
             EXPECT_EQ(std::string(error.what()),
@@ -281,7 +285,7 @@ TEST_F(LevelLoaderTest, ANewGameStartsOnLevelOneWithItsPiecePictures) {
     game->Services().Play.Game.Score = 500;
     game->Services().Play.Game.ShowInstructions = false;
     (*game->Services().Levels).StartFirstLevel(system.Now);
-    EXPECT_EQ(game->Services().Play.Game.State, gsGame);
+    EXPECT_EQ(game->Services().Flow->State(), gsGame);
     EXPECT_EQ(game->Services().Play.Game.Score, 0);
     EXPECT_EQ(game->Services().Play.Game.CurrentLevel, 1);
     EXPECT_EQ(game->Services().Play.Game.SelectedLevel, 1);
@@ -297,7 +301,7 @@ TEST_F(LevelLoaderTest, ANewGameStartsOnLevelOneWithItsPiecePictures) {
 
     auto again = StartGame();
     (*again->Services().Levels).StartFirstLevel(system.Now);
-    EXPECT_EQ(again->Services().Play.Game.State, gsInstructions);
+    EXPECT_EQ(again->Services().Flow->State(), gsInstructions);
 }
 
 }  // namespace
@@ -314,15 +318,17 @@ TEST_F(ShippedLevelsTest, SetUpCompletelyOneAfterTheOther) {
     EXPECT_GE(game->Services().PathPoints.size(), 42u);
     game->Services().Play.Game.ShowInstructions = false;
     (*game->Services().Levels).StartFirstLevel(game->Services().Now);
-    ASSERT_EQ(game->Services().Play.Game.State, gsGame);
+    ASSERT_EQ(game->Services().Flow->State(), gsGame);
     for (int n = 1; game->Services().Archive.get()->FindFile(PuzzleLevelName(n)); ++n) {
         if (n > 1) {
-            (*game->Services().Levels).LoadPuzzleLevelFromXML(PuzzleLevelName(n), game->Services().Now);
+            (*game->Services().Levels)
+                .LoadPuzzleLevelFromXML(PuzzleLevelName(n), game->Services().Now);
             (*game->Services().Levels).MakeColorFishesSurfaces(game->Services().Now);
         }
         EXPECT_GT(game->Services().Play.Level.Goal, 0) << n;
         for (const std::string& picture : (*game->Services().Levels).BackgroundList)
-            EXPECT_GE(game->Services().Surfaces.get()->IndexOfSurface(picture), 0) << n << " " << picture;
+            EXPECT_GE(game->Services().Surfaces.get()->IndexOfSurface(picture), 0)
+                << n << " " << picture;
         for (int col = 1; col <= BoardColumns; ++col)
             for (int row = 1; row <= BoardRows; ++row) {
                 const TCellView& cell = game->Services().View.Cell(col, row);
@@ -331,10 +337,11 @@ TEST_F(ShippedLevelsTest, SetUpCompletelyOneAfterTheOther) {
                 }
             }
         for (const TFishSpec& pair : game->Services().Play.Level.LevelFishes)
-            EXPECT_GE(game->Services().Surfaces.get()->IndexOfSurface(
-                          FishPictureName(game->Services().Types[size_t(pair.Type)], 7, pair.Color) +
-                          "anime"),
-                      0)
+            EXPECT_GE(
+                game->Services().Surfaces.get()->IndexOfSurface(
+                    FishPictureName(game->Services().Types[size_t(pair.Type)], 7, pair.Color) +
+                    "anime"),
+                0)
                 << n;
     }
     for (const std::string& message : LogMessages())

@@ -1,16 +1,16 @@
 // The playlist on the recording audio layer: building it from a folder and an archive (the
 // folder wins, letter case of the extensions counts), playing samples and modules by name, and
 // stopping.
-#include "app/Music.h"
+#include "app/audio/Music.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "support/AudioTestData.h"
 #include "platform/HeadlessAudio.h"
 #include "resources/FileFolder.h"
+#include "support/AudioTestData.h"
 
 namespace fs = std::filesystem;
 

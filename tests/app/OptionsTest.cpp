@@ -1,8 +1,8 @@
-#include "app/Options.h"
+#include "app/persistence/Options.h"
 
 #include <gtest/gtest.h>
 
-#include "app/IniFile.h"
+#include "app/persistence/IniFile.h"
 #include "support/TempFolder.h"
 
 TEST(OptionsTest, MissingKeysAndNonNumbersKeepDefaults) {

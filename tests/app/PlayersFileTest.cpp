@@ -1,8 +1,8 @@
 // The players file: plain or scrambled documents, a player's saved game in both directions.
 #include <gtest/gtest.h>
 
-#include "app/CUnit.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/CUnit.h"
+#include "app/persistence/PlayersFile.h"
 #include "core/CoreError.h"
 #include "support/TempFolder.h"
 
@@ -46,8 +46,9 @@ TEST(PlayersFileTest, ASavedGameReadsBackAndHintsKeepTheirFirstSevenMembers) {
     game.AddToHighScore = true;
     game.GameMode = 1;
     game.HintsShowed = 0b11000001;  // 0, 6 and 7
-    auto document = Parse("<PlayersListXML CurrentPlayer=\"0\"><Player Name=\"Ann\"><Old/></Player>"
-                          "</PlayersListXML>");
+    auto document = Parse(
+        "<PlayersListXML CurrentPlayer=\"0\"><Player Name=\"Ann\"><Old/></Player>"
+        "</PlayersListXML>");
     TKelXMLTag& player = *PlayersRoot(*document)->GetTag(0);
     WritePlayerState(player, game);
     EXPECT_EQ(player.TagCount(), 1);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HeadlessGame.h"
+#include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
 #include "support/TempFolder.h"
 

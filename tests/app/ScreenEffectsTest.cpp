@@ -1,4 +1,4 @@
-#include "app/ScreenEffects.h"
+#include "app/effects/ScreenEffects.h"
 
 #include <gtest/gtest.h>
 

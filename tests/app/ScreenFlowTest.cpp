@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/CUnit.h"
-#include "app/HeadlessGame.h"
+#include "app/persistence/CUnit.h"
+#include "app/persistence/PlayerName.h"
 #include "app/screens/ScreenFlow.h"
-#include "app/PlayerName.h"
+#include "app/scripted/HeadlessGame.h"
 #include "support/FakeDisplay.h"
 #include "support/TempFolder.h"
 #include "ui/KelEdit.h"
@@ -98,7 +98,7 @@ class ScreenFlowTest : public ::testing::Test {
 };
 
 TEST_F(ScreenFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
-    EXPECT_EQ(play_.State, gsMenu);
+    EXPECT_EQ(game_.Snapshot().State, gsMenu);
     Shot("first-start");
     // An empty name is refused, with the mouse and with Enter.
     Press("WYourName_BOk");
@@ -113,18 +113,19 @@ TEST_F(ScreenFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
 TEST_F(ScreenFlowTest, ANewGameShowsTheInstructionsThenLevelOne) {
     NamePlayer("Ann");
     StartActionGame();
-    EXPECT_EQ(play_.State, gsInstructions);
+    EXPECT_EQ(game_.Snapshot().State, gsInstructions);
     EXPECT_EQ(Top(), "WInstructions");
     EXPECT_EQ(play_.CurrentLevel, 1);
     Shot("instructions");
     Press("WInstructions_TFPlay_BPlay");
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(Top(), "WGame");
     game_.Step(3000);
     Shot("level1");
     EXPECT_EQ(Caption("WGame_LLevelCount"), "1");
     // The hint button waits outside the screen.
-    EXPECT_EQ(std::get<int32_t>(engine_.Services().Interface.GetProperty("WGame_BHint", "Left")), -719);
+    EXPECT_EQ(std::get<int32_t>(engine_.Services().Interface.GetProperty("WGame_BHint", "Left")),
+              -719);
 }
 
 TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
@@ -132,18 +133,18 @@ TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
     play_.ShowInstructions = false;
     play_.ShowHints = false;  // level 1's first tutorial popup would stay in front
     StartActionGame();
-    ASSERT_EQ(play_.State, gsGame);
+    ASSERT_EQ(game_.Snapshot().State, gsGame);
     game_.Step(500);
     const uint32_t start = play_.LevelStartTime;
     Key(vk::Escape);
     EXPECT_EQ(Top(), "WGameMenu");
-    EXPECT_EQ(play_.State, gsPause);
+    EXPECT_EQ(game_.Snapshot().State, gsPause);
     EXPECT_TRUE(game_.Snapshot().ClockPaused);
     Shot("game-menu");
     game_.Step(2000);
     Key(vk::Escape);
     EXPECT_EQ(Top(), "WGame");
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     Pass();
     EXPECT_FALSE(game_.Snapshot().ClockPaused);
     // The level started the length of the pause later, give or take the passes around it.
@@ -152,33 +153,33 @@ TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
     const TCell cursor = play_.KeyCursor;
     game_.Wheel(400, 300, -120);
     Pass();
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(Top(), "WGame");
     EXPECT_EQ(play_.KeyCursor, cursor);
     engine_.Services().Interface.HideModalList();
     Key(vk::Escape);
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
 }
 
 TEST_F(ScreenFlowTest, AWonLevelLeadsToTheMapAndTheMapToTheNextLevel) {
     NamePlayer("Ann");
     play_.ShowInstructions = false;
     StartActionGame();
-    engine_.Services().Flow->ChangeGameState("LevelComplete");
-    EXPECT_EQ(play_.State, gsBetweenLevels);
+    engine_.Services().Flow->ShowLevelMap();
+    EXPECT_EQ(game_.Snapshot().State, gsBetweenLevels);
     EXPECT_EQ(Top(), "WBetweenLevels");
     EXPECT_EQ(play_.SelectedLevel, 1);
     Pass();
     Shot("map");
     Press("WBetweenLevels_BPlay");
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(play_.CurrentLevel, 2);
     EXPECT_EQ(play_.SelectedLevel, 2);
     EXPECT_EQ(Top(), "WGame");
 
     // Back on the map, a click beside every reached position picks the newest level; one on the
     // first position replays level 1 without lowering the newest level.
-    engine_.Services().Flow->ChangeGameState("LevelComplete");
+    engine_.Services().Flow->ShowLevelMap();
     const TPathPoint first = engine_.Services().PathPoints.at(0);
     game_.MouseDown(first.X + 40, first.Y, TMouseButton::mbLeft);
     game_.MouseUp(first.X + 40, first.Y, TMouseButton::mbLeft);
@@ -201,7 +202,7 @@ TEST_F(ScreenFlowTest, LeavingTheNewestLevelLowersItAndTheTitleOffersToContinue)
     StartActionGame();
     play_.Score = 120;
     engine_.ExecMethod("WExitToMainMenu_BOk_MouseUp");
-    EXPECT_EQ(play_.State, gsMenu);
+    EXPECT_EQ(game_.Snapshot().State, gsMenu);
     EXPECT_EQ(Top(), "WTitle");
     EXPECT_EQ(play_.CurrentLevel, 0);
     EXPECT_EQ(play_.Score, 0);
@@ -209,7 +210,7 @@ TEST_F(ScreenFlowTest, LeavingTheNewestLevelLowersItAndTheTitleOffersToContinue)
     Press("WTitle_BStartGame");
     EXPECT_EQ(Top(), "WContinue");
     Press("WContinue_BPlaySaved");
-    EXPECT_EQ(play_.State, gsBetweenLevels);
+    EXPECT_EQ(game_.Snapshot().State, gsBetweenLevels);
     EXPECT_EQ(play_.SelectedLevel, 3);
 }
 
@@ -220,9 +221,9 @@ TEST_F(ScreenFlowTest, ALostLevelIsRetriedFromItsStartingScore) {
     play_.PrevScore = 40;
     play_.Score = 95;
     engine_.Services().Interface.ShowModal("WGameOver");
-    play_.State = gsPause;
+    engine_.Services().Flow->Pause();
     Press("WGameOver_BOk");
-    EXPECT_EQ(play_.State, gsGame);
+    EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(play_.Score, 40);
     EXPECT_EQ(Top(), "WGame");
 }
@@ -243,8 +244,8 @@ TEST_F(ScreenFlowTest, TheKeysReachEveryButtonAndEscapeTakesTheWayBack) {
     Key(vk::Tab);  // from the list of players to New
     pressWithSpace();
     ASSERT_EQ(Top(), "WNewPlayer");
-    const auto* edit =
-        dynamic_cast<const TKelEdit*>(engine_.Services().Interface.FindObject("WNewPlayer_ENewPlayer"));
+    const auto* edit = dynamic_cast<const TKelEdit*>(
+        engine_.Services().Interface.FindObject("WNewPlayer_ENewPlayer"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->Text(), U"");
     Key(vk::Escape);
@@ -264,7 +265,7 @@ TEST_F(ScreenFlowTest, ThePlayerAndTheSavedGameSurviveARestart) {
     NamePlayer("Ann");
     play_.ShowInstructions = false;
     StartActionGame();
-    engine_.Services().Flow->ChangeGameState("LevelComplete");
+    engine_.Services().Flow->ShowLevelMap();
     Press("WBetweenLevels_BPlay");  // level 2 starts: a save point
     play_.Score = 500;
     game_.Close();
@@ -283,7 +284,7 @@ TEST_F(ScreenFlowTest, ThePlayerAndTheSavedGameSurviveARestart) {
     engine.ExecMethod("WTitle_BStartGame_MouseUp");
     EXPECT_EQ(engine.TopForm(), "WContinue");
     engine.ExecMethod("WContinue_BPlaySaved_MouseUp");
-    EXPECT_EQ(engine.Services().Play.Game.State, gsBetweenLevels);
+    EXPECT_EQ(again.Snapshot().State, gsBetweenLevels);
     engine.ExecMethod("WBetweenLevels_BPlay_MouseUp");
     EXPECT_EQ(engine.Services().Play.Game.CurrentLevel, 2);
 }
@@ -298,7 +299,8 @@ TEST_F(ScreenFlowTest, AFinishedGameEntersTheHighScores) {
     Pass();
     Shot("high-scores");
     EXPECT_EQ(engine_.Services().Options.PlayerName, "Bob");
-    auto* grid = dynamic_cast<TKelGrid*>(engine_.Services().Interface.FindObject("WHighScores_GHighScores"));
+    auto* grid =
+        dynamic_cast<TKelGrid*>(engine_.Services().Interface.FindObject("WHighScores_GHighScores"));
     ASSERT_NE(grid, nullptr);
     EXPECT_NE(user_.Read("HighScores.dat").find(ShiftEncode("name=\"Bob\" score=\"4321\"")),
               std::string::npos);
@@ -318,7 +320,7 @@ TEST_F(ScreenFlowTest, MoreGamesOnTheTitleOpensTheProjectsWebPage) {
 TEST_F(ScreenFlowTest, SwitchingTheDisplayOnTheInstructionsRedrawsTheirBackground) {
     NamePlayer("Ann");
     StartActionGame();
-    ASSERT_EQ(play_.State, gsInstructions);
+    ASSERT_EQ(game_.Snapshot().State, gsInstructions);
     const TKelInterfaceObject& panel = Object("WInstructions");
     const int left = panel.AbsLeft(), top = panel.AbsTop();
     const int right = left + panel.Width(), bottom = top + panel.Height();

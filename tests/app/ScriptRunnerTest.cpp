@@ -1,12 +1,12 @@
 // Game scripts played on the headless driver: the clock the commands take, failures with what
 // was found, and the game closed in order whatever happened.
-#include "app/ScriptRunner.h"
+#include "app/scripted/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/ScriptHosts.h"
+#include "app/scripted/ScriptHosts.h"
 #include "platform/EventFactory.h"
 #include "support/HeadlessGame.h"
 

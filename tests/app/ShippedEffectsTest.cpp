@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/GlobalEffects.h"
-#include "app/ScreenEffects.h"
+#include "app/effects/GlobalEffects.h"
+#include "app/effects/ScreenEffects.h"
 #include "core/Random.h"
 #include "rules/Board.h"
 

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "app/InstructionEffects.h"
+#include "app/effects/InstructionEffects.h"
 #include "core/Random.h"
 #include "resources/ArchiveXml.h"
 #include "resources/FileFolder.h"

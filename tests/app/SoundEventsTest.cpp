@@ -1,7 +1,7 @@
 // Sound events and music on the recording audio layer: the queue and its repeating windows, the
 // music switch, volumes rounded half to even and clamped, the sliders, the event table (folder
 // over archive) and the table the game ships.
-#include "app/SoundEvents.h"
+#include "app/audio/SoundEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "content/Synth.h"
 #include "core/KelException.h"
 #include "core/KelParser.h"
-#include "support/AudioTestData.h"
 #include "platform/HeadlessAudio.h"
 #include "resources/FileFolder.h"
+#include "support/AudioTestData.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 // tip and with the keys.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessGame.h"
 #include "app/TutorialArrow.h"
+#include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "ui/KelInterfaceObject.h"
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/CUnit.h"
-#include "app/DamagedFile.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/CUnit.h"
+#include "app/persistence/DamagedFile.h"
+#include "app/persistence/PlayersFile.h"
 #include "resources/FileFolder.h"
 #include "support/ShippedGame.h"
 #include "support/TempFolder.h"

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/HighScores.h"
-#include "app/IniFile.h"
-#include "app/Options.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/HighScores.h"
+#include "app/persistence/IniFile.h"
+#include "app/persistence/Options.h"
+#include "app/persistence/PlayersFile.h"
 #include "graphics/GraphicsClasses.h"
 #include "graphics/KelFontEngine.h"
 #include "platform/RegistryFile.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessGame.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/PlayersFile.h"
+#include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #ifdef TERVOLIN_GAME_FOLDER

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/CUnit.h"
-#include "app/HighScores.h"
-#include "app/PlayersFile.h"
+#include "app/persistence/CUnit.h"
+#include "app/persistence/HighScores.h"
+#include "app/persistence/PlayersFile.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ToolCommand.h"
-#include "app/SoundEvents.h"
+#include "app/audio/SoundEvents.h"
 #include "check/CheckData.h"
 
 struct TDataCheck {

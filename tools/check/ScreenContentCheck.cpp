@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalEffects.h"
-#include "app/ScreenEffects.h"
+#include "app/effects/GlobalEffects.h"
+#include "app/effects/ScreenEffects.h"
 #include "check/CheckData.h"
 #include "core/KelException.h"
 #include "core/KelParserText.h"

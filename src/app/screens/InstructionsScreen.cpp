@@ -19,8 +19,8 @@ void TInstructionsScreen::RegisterHandlers() {
     TGame& game = s_.Play.Game;
     h.Register("WInstructions_TFPlay_BPlay_MouseUp", [this, &game] {
         s_.Instructions->StopInstructionEffects();
-        s_.Flow->Show(gsGame);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->ToPlay();
+        s_.Flow->DrawBackground();
         const std::string& hint = s_.Play.Level.HintWindow;
         if (!hint.empty() && game.ShowHints) {
             s_.Interface.ShowModal(hint);
@@ -29,8 +29,8 @@ void TInstructionsScreen::RegisterHandlers() {
     });
     h.Register("WInstructions_TFOk_BOk_MouseUp", [this, &game] {
         s_.Instructions->StopInstructionEffects();
-        s_.Flow->Show(gsPause);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->Pause();
+        s_.Flow->DrawBackground();
     });
     h.Register("WInstructions_TFPage1_BPage2_MouseUp", [this] {
         s_.Instructions->StopInstructionEffects();

@@ -7,7 +7,7 @@
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
-#include "app/EffectDrawing.h"
+#include "app/effects/EffectDrawing.h"
 #include "core/Utf8.h"
 #include "graphics/KelFont.h"
 
@@ -89,7 +89,7 @@ void TLevelMapScreen::RegisterHandlers() {
     THandlers& h = s_.Handlers;
     h.Register("WBetweenLevels_BPlay_MouseUp", [this] {
         Guarded("Exception error in TKelGameEngine.WBetweenLevel_BPlay_MouseUp!",
-                [this] { s_.Flow->ChangeGameState("StartNewLevel"); });
+                [this] { s_.Flow->StartNewLevel(); });
     });
 }
 

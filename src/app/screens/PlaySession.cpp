@@ -8,9 +8,9 @@
 #include "app/GameWindows.h"
 #include "app/HighScoreBoard.h"
 #include "app/OptionsWindow.h"
-#include "app/PlayerName.h"
 #include "app/PlayerProfiles.h"
 #include "app/TutorialArrow.h"
+#include "app/persistence/PlayerName.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
@@ -40,7 +40,7 @@ bool TPlaySession::TutorialPopupOnTop() const {
 }
 
 bool TPlaySession::BoardTakesKeys() const {
-    return s_.Play.Game.State == gsGame && (PlayWindowOnTop() || TutorialPopupOnTop());
+    return s_.Flow->State() == gsGame && (PlayWindowOnTop() || TutorialPopupOnTop());
 }
 
 bool TPlaySession::HoverOnPiece() const {
@@ -67,7 +67,7 @@ bool TPlaySession::HandleEvent(const TEvent& event) {
 }
 
 void TPlaySession::Update(uint32_t now) {
-    if (s_.Play.Game.State != gsGame) return;
+    if (s_.Flow->State() != gsGame) return;
     s_.Screen->AnimateCells(now);
     if (PlayWindowOnTop()) {
         s_.Flow->ResumeClock();
@@ -93,14 +93,14 @@ void TPlaySession::DrawBoardLayers() {
 void TPlaySession::Draw() {
     const TEffectCanvas canvas = s_.Canvas();
     DrawBackgroundByGrid(s_);
-    if (s_.Play.Game.State == gsGame) {
+    if (s_.Flow->State() == gsGame) {
         DrawBoardLayers();
-        s_.Screen->DrawPharaoh(canvas, s_.Windows->TopForm());
+        s_.Screen->DrawPharaoh(canvas, s_.Windows->TopForm(), true);
         DrawKelScreenEffects(canvas, "MemorySurface", s_.ScreenEffects);
     } else {
         s_.Screen->DrawFinishBar(canvas);
         DrawKelScreenEffects(canvas, "MemorySurface", s_.ScreenEffects);
-        s_.Screen->DrawPharaoh(canvas, s_.Windows->TopForm());
+        s_.Screen->DrawPharaoh(canvas, s_.Windows->TopForm(), false);
     }
     s_.Interface.DrawAll();
     DrawCursor(s_);
@@ -108,7 +108,7 @@ void TPlaySession::Draw() {
 
 void TPlaySession::BoardMouseDown(const TEvent& event) {
     TGame& game = s_.Play.Game;
-    if (game.State != gsGame || s_.Play.Level.LevelDone) return;
+    if (s_.Flow->State() != gsGame || s_.Play.Level.LevelDone) return;
     if (event.Button == TMouseButton::mbLeft) {
         LeftMouseDownInGamePlayBox({event.X, event.Y});
         if (game.KeyCursorTime > 0) game.KeyCursorTime = -1;  // a click hides the cursor
@@ -141,11 +141,11 @@ void TPlaySession::LeftMouseDownInGamePlayBox(TPoint point) {
 }
 
 void TPlaySession::BoardMouseMove(uint32_t now) {
-    if (s_.Play.Game.State != gsGame) return;
+    if (s_.Flow->State() != gsGame) return;
     Guarded(
         [this] {
             return "Exception error in TKelGameEngine.MouseMove! " +
-                   std::to_string(int(s_.Play.Game.State));
+                   std::to_string(int(s_.Flow->State()));
         },
         [&] {
             TGame& game = s_.Play.Game;
@@ -249,7 +249,7 @@ void TPlaySession::LevelComplete(uint32_t now) {
         s_.Sounds.StopAllMusic();
         s_.Sounds.ScheduleSoundEvent("LevelComplete", -1, now);
         s_.Sounds.ScheduleSoundEvent("LevelCompletePharaohScream", -1, now);
-        s_.Flow->Show(gsGame);
+        s_.Flow->ToPlay();
         s_.Play.Level.ShowFinishBar = false;
         // The whole bar, wherever its light last ended.
         s_.Redraw.FillRect({19, 100, 108, 505});
@@ -258,13 +258,11 @@ void TPlaySession::LevelComplete(uint32_t now) {
 
 void TPlaySession::CreateLevelCompleteEffect(uint32_t now) {
     Guarded("Exception error in TKelGameEngine.CreateLevelCompleteEffect!", [&] {
-        CreateKelEffectFromFile(
-            s_.ScreenEffects, s_.EffectSources(),
-            {.Name = "LevelComplete1",
-             .File = "efLevelComplete.xml",
-             .CallbackArg = "LevelComplete",
-             .OnEnd = [this](const std::string& state) { s_.Flow->ChangeGameState(state); }},
-            now);
+        CreateKelEffectFromFile(s_.ScreenEffects, s_.EffectSources(),
+                                {.Name = "LevelComplete1",
+                                 .File = "efLevelComplete.xml",
+                                 .OnEnd = [this](const std::string&) { s_.Flow->ShowLevelMap(); }},
+                                now);
     });
 }
 
@@ -276,8 +274,8 @@ void TPlaySession::LoseLevel() {
         DrawBackgroundByGrid(s_);
         DrawBoardLayers();
         s_.Surfaces->DrawSurface("MemorySurface", "Background", 0, 0, nullptr);
-        s_.Flow->Show(gsPause);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->Pause();
+        s_.Flow->DrawBackground();
         s_.Interface.ShowModal("WGameOver");
         s_.MarkWholeScreen();
         s_.Sounds.StopAllMusic();
@@ -286,7 +284,7 @@ void TPlaySession::LoseLevel() {
 }
 
 void TPlaySession::DrainFinishBar(uint32_t now) {
-    if (s_.Play.Game.MoodState != 0 || s_.Play.Game.State != gsGame || !PlayWindowOnTop()) return;
+    if (s_.Play.Game.MoodState != 0 || s_.Flow->State() != gsGame || !PlayWindowOnTop()) return;
     const int32_t dt = int32_t(std::max<int64_t>(0, int64_t(now) - int64_t(s_.PreviousTick)));
     if (s_.Rules->DrainBar(now, dt)) LoseLevel();
 }
@@ -311,46 +309,44 @@ void TPlaySession::SavePlayerStat() {
 void TPlaySession::RegisterHandlers() {
     THandlers& h = s_.Handlers;
     TGame& game = s_.Play.Game;
-    h.Register("WType_BOK_MouseUp", [this, &game] {
-        s_.Flow->Show(gsGame);
-        s_.Screen->DrawGameStateBackground();
+    h.Register("WType_BOK_MouseUp", [this] {
+        s_.Flow->ToPlay();
+        s_.Flow->DrawBackground();
     });
-    auto openMenu = [this, &game] {
-        if (game.State != gsGame || s_.Play.Level.LevelDone) return;
+    auto openMenu = [this] {
+        if (s_.Flow->State() != gsGame || s_.Play.Level.LevelDone) return;
         s_.Interface.ShowModal("WGameMenu");
         s_.Flow->PauseClock();
-        game.ResumeState = game.State;
-        s_.Flow->Show(gsPause);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->Pause();
+        s_.Flow->DrawBackground();
         s_.Redraw.FillRect(ScreenRect);
         s_.Flow->DrawFrame();
     };
     h.Register("WGame_BMenu_MouseUp", openMenu);
     h.Register("WGame_BQuit_MouseUp", openMenu);
-    h.Register("WGame_BHelp_MouseUp", [this, &game] {
-        game.ResumeState = game.State;
-        s_.Flow->Show(gsPause);
+    h.Register("WGame_BHelp_MouseUp", [this] {
+        s_.Flow->Pause();
         s_.Redraw.FillRect(ScreenRect);
     });
-    h.Register("WGame_BMize_MouseUp", [this, &game] {
-        if (game.State == gsGame) s_.Flow->PauseClock();
+    h.Register("WGame_BMize_MouseUp", [this] {
+        if (s_.Flow->State() == gsGame) s_.Flow->PauseClock();
         s_.OptionsWindow->ChangeWindowMode();
     });
     h.Register("WGame_BUndo_MouseUp", [] {});
-    h.Register("WGameMenu_BResume_MouseUp", [this, &game] {
-        s_.Flow->Show(game.ResumeState);
-        s_.Screen->DrawGameStateBackground();
+    h.Register("WGameMenu_BResume_MouseUp", [this] {
+        s_.Flow->Resume();
+        s_.Flow->DrawBackground();
         s_.Redraw.FillRect(ScreenRect);
         s_.Flow->DrawFrame();
     });
-    h.Register("WGameMenu_BInstructions_MouseUp", [this, &game] {
-        s_.Flow->Show(gsInstructions);
+    h.Register("WGameMenu_BInstructions_MouseUp", [this] {
+        s_.Flow->ToInstructions();
         s_.Instructions->StartInstructionEffects();
     });
     h.Register("WGameMenu_BQuit_MouseUp", [this] { s_.CloseRequested = true; });
-    auto backToPlay = [this, &game] {
+    auto backToPlay = [this] {
         if (s_.Windows->TopForm() != "WGame") return;
-        s_.Flow->Show(gsGame);
+        s_.Flow->ToPlay();
         s_.Redraw.FillRect(ScreenRect);
         s_.Flow->DrawFrame();
     };
@@ -363,8 +359,8 @@ void TPlaySession::RegisterHandlers() {
         s_.Players->SavePlayerState();
         s_.Interface.HideModalList();
         s_.Interface.ShowModal("WTitle");
-        s_.Flow->Show(gsMenu);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->ToTitle();
+        s_.Flow->DrawBackground();
         s_.Redraw.FillRect(ScreenRect);
         s_.Sounds.ChangeMusic(MenuMusic, 1000, 1000, 0, 0);
     });
@@ -383,12 +379,12 @@ void TPlaySession::RegisterHandlers() {
         s_.Interface.ShowModal("WTitle");
         s_.Interface.ShowModal("WHighScores");
     });
-    h.Register("WAfterGameComplete_BOk_MouseUp", [this, &game] {
+    h.Register("WAfterGameComplete_BOk_MouseUp", [this] {
         s_.Interface.HideModalList();
         s_.Interface.ShowModal("WTitle");
         s_.Interface.ShowModal("WHighScores");
-        s_.Flow->Show(gsMenu);
-        s_.Screen->DrawGameStateBackground();
+        s_.Flow->ToTitle();
+        s_.Flow->DrawBackground();
         s_.Redraw.FillRect(ScreenRect);
     });
 }

@@ -35,19 +35,33 @@ void TScreenFlow::RegisterHandlers() {
     map_->RegisterHandlers();
 }
 
+void TScreenFlow::ToTitle() {
+    Show(gsMenu);
+}
+
+void TScreenFlow::ToPlay() {
+    Show(gsGame);
+}
+
+void TScreenFlow::Pause() {
+    resumeState_ = state_;
+    Show(gsPause);
+}
+
+void TScreenFlow::Resume() {
+    Show(resumeState_);
+}
+
+void TScreenFlow::ToInstructions() {
+    Show(gsInstructions);
+}
+
+void TScreenFlow::DrawBackground() {
+    s_.Screen->DrawGameStateBackground(state_);
+}
+
 void TScreenFlow::Show(TGameState state) {
-    s_.Play.Game.State = state;
-    Arrange(state);
-}
-
-IScreen* TScreenFlow::Current() {
-    // A state set from outside the flow (the level loader's instructions) is followed here.
-    if (shown_ != s_.Play.Game.State) Arrange(s_.Play.Game.State);
-    return stack_.Top();
-}
-
-void TScreenFlow::Arrange(TGameState state) {
-    shown_ = state;
+    state_ = state;
     switch (state) {
         case gsNone:
             stack_.Clear();
@@ -150,32 +164,26 @@ void TScreenFlow::ResumeClock() {
     clockPaused_ = false;
 }
 
-void TScreenFlow::ChangeGameState(const std::string& name) {
-    TGame& game = s_.Play.Game;
-    if (name == "gsLoading") {
-        s_.Sounds.ChangeMusic(s_.Play.Level.LevelMusic, 1000, 1000, 0, 0);
-        s_.Levels->MakeColorFishesSurfaces(s_.Now);
-        Show(gsGame);
-        s_.Interface.ShowModal("WGame");
-        s_.Screen->DrawGameStateBackground();
-        s_.Players->SavePlayerState();
-        // The hint button waits outside the screen until a hint is due.
-        s_.Interface.SetProperty("WGame_BHint", "Left", "-719");
-        s_.Interface.SetProperty("WGame_BHint", "Top", "519");
-        UpdateScoreLabels();
-        s_.MarkWholeScreen();
-    } else if (name == "LevelComplete") {
-        ShowLevelMap();
-    } else if (name == "StartNewLevel") {
-        StartNewLevel();
-    }
+void TScreenFlow::LevelLoaded() {
+    s_.Interface.HideModalList();
+    s_.Sounds.ChangeMusic(s_.Play.Level.LevelMusic, 1000, 1000, 0, 0);
+    s_.Levels->MakeColorFishesSurfaces(s_.Now);
+    ToPlay();
+    s_.Interface.ShowModal("WGame");
+    DrawBackground();
+    s_.Players->SavePlayerState();
+    // The hint button waits outside the screen until a hint is due.
+    s_.Interface.SetProperty("WGame_BHint", "Left", "-719");
+    s_.Interface.SetProperty("WGame_BHint", "Top", "519");
+    UpdateScoreLabels();
+    s_.MarkWholeScreen();
 }
 
 void TScreenFlow::ShowLevelMap() {
     TGame& game = s_.Play.Game;
     Show(gsBetweenLevels);
     game.HoveredLevel = -1;
-    s_.Screen->DrawGameStateBackground();
+    DrawBackground();
     s_.Redraw.FillRect(ScreenRect);
     s_.Interface.HideModalList();
     s_.Interface.ShowModal("WBetweenLevels");
@@ -191,7 +199,7 @@ void TScreenFlow::ShowLevelMap() {
 
 void TScreenFlow::ShowGameComplete() {
     TGame& game = s_.Play.Game;
-    Show(gsMenu);
+    ToTitle();
     s_.Interface.HideModalList();
     s_.Interface.ShowModal("WGameComplete");
     s_.Windows->SetCaption("WGameComplete_LYourScoreCount", std::to_string(game.Score));
@@ -203,11 +211,11 @@ void TScreenFlow::StartNewLevel() {
     TGame& game = s_.Play.Game;
     SavePrevScore();
     NextLevel();
-    if (game.State == gsMenu) return;  // the game is complete
+    if (state_ == gsMenu) return;  // the game is complete
     s_.Levels->MakeColorFishesSurfaces(s_.Now);
     s_.Sounds.ChangeMusic(s_.Play.Level.LevelMusic, 1000, 1000, 0, 0);
-    Show(gsGame);
-    s_.Screen->DrawGameStateBackground();
+    ToPlay();
+    DrawBackground();
     s_.Players->SavePlayerState();
     s_.MarkWholeScreen();
     s_.Interface.HideModalList();
@@ -250,13 +258,13 @@ void TScreenFlow::NextLevel() {
 void TScreenFlow::RestartLevel() {
     TGame& game = s_.Play.Game;
     RestorePrevScore();
-    Show(gsGame);
+    ToPlay();
     s_.Levels->LoadPuzzleLevelFromXML(PuzzleLevelName(PlayedLevel()), s_.Now);
     s_.Levels->MakeColorFishesSurfaces(s_.Now);
     s_.Sounds.ChangeMusic(s_.Play.Level.LevelMusic, 1000, 1000, 0, 0);
     s_.Interface.HideModalList();
     s_.Interface.ShowModal("WGame");
-    s_.Screen->DrawGameStateBackground();
+    DrawBackground();
     UpdateScoreLabels();
     game.LevelStartTime = s_.Now;
     clockPaused_ = false;
@@ -271,7 +279,7 @@ void TScreenFlow::ShowFirstPlayerDialog() {
 
 void TScreenFlow::AbandonLevel() {
     TGame& game = s_.Play.Game;
-    if (game.State != gsGame && game.State != gsPause && game.State != gsInstructions) return;
+    if (state_ != gsGame && state_ != gsPause && state_ != gsInstructions) return;
     // The unfinished level counts neither its score nor, when it was the newest, as reached.
     game.Score = game.PrevScore;
     if (game.SelectedLevel == game.CurrentLevel) --game.CurrentLevel;

@@ -1,16 +1,16 @@
-// TScreenFlow: the flow between the game's screens. It owns the four screens and the stack that
-// shows them, and moves between them by the game state it is given: the title (with its player,
-// high-score, options and language windows), the instructions over the play session, the play
-// session, paused or not, and the level map. It also holds the flow's steps shared by the
+// TScreenFlow: the flow between the game's screens. It owns the four screens, the stack that
+// shows them and the game state, and moves between them only by its transitions: the title (with
+// its player, high-score, options and language windows), the instructions over the play session,
+// the play session, paused or not, and the level map. It also holds the flow's steps shared by the
 // screens: a new game loaded, a level won, the next level, the end of the game, the pause of the
 // play clock and the labels the game writes into its windows. Relies on the game's services.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "app/GameServices.h"
+#include "app/GameState.h"
 #include "app/screens/Screen.h"
 
 class TTitleScreen;
@@ -25,10 +25,21 @@ class TScreenFlow {
 
     // The screens register the published handlers of their windows.
     void RegisterHandlers();
-    // The game state changes and the stack shows its screen.
-    void Show(TGameState state);
-    // The screen of the game state on top of the stack (none before the game starts).
-    IScreen* Current();
+    // The transitions: each sets the game state and the stack shows its screen.
+    void ToTitle();
+    void ToPlay();
+    // The play session pauses (a menu or the help over the board); Resume goes back to the state
+    // it paused from.
+    void Pause();
+    void Resume();
+    // The instructions over the level they explain.
+    void ToInstructions();
+
+    TGameState State() const { return state_; }
+    // The screen on top of the stack (none before the game starts).
+    IScreen* Current() { return stack_.Top(); }
+    // Rebuilds "Background" for the state shown and marks the whole screen.
+    void DrawBackground();
     // Composes the frame of the pass into "MemorySurface": what the screen on top shows.
     void DrawFrame();
 
@@ -37,8 +48,8 @@ class TScreenFlow {
     TPlaySession& Play() { return *play_; }
     TLevelMapScreen& LevelMap() { return *map_; }
 
-    // A state change by name: "gsLoading", "LevelComplete", "StartNewLevel"; others do nothing.
-    void ChangeGameState(const std::string& name);
+    // A level was loaded for play: its music, pieces and play window, the title's windows gone.
+    void LevelLoaded();
     // The play clock stands still while paused; resuming moves the level's start forward by the
     // pause, never past the clock.
     void PauseClock();
@@ -64,7 +75,7 @@ class TScreenFlow {
     void AbandonLevel();
 
   private:
-    void Arrange(TGameState state);
+    void Show(TGameState state);
 
     TGameServices& s_;
     std::unique_ptr<TTitleScreen> title_;
@@ -72,7 +83,8 @@ class TScreenFlow {
     std::unique_ptr<TPlaySession> play_;
     std::unique_ptr<TLevelMapScreen> map_;
     TScreenStack stack_;
-    TGameState shown_ = gsNone;
+    TGameState state_ = gsNone;
+    TGameState resumeState_ = gsNone;
     bool clockPaused_ = false;
     uint32_t pauseStart_ = 0;
 };

@@ -7,9 +7,9 @@
 #include "app/HighScoreBoard.h"
 #include "app/LanguageChoice.h"
 #include "app/OptionsWindow.h"
-#include "app/PlayerName.h"
 #include "app/PlayerProfiles.h"
 #include "app/UserFiles.h"
+#include "app/persistence/PlayerName.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
@@ -31,7 +31,7 @@ void TTitleScreen::RegisterHandlers() {
     });
     h.Register("WContinue_BPlaySaved_MouseUp", [this] {
         Guarded("Exception error in TKelGameEngine.WContinue_BPlaySaved_MouseUp!",
-                [this] { s_.Flow->ChangeGameState("LevelComplete"); });
+                [this] { s_.Flow->ShowLevelMap(); });
     });
     h.Register("WContinue_BCancel_MouseUp", [] {});
     h.Register("WSelectGameMode_BAction_MouseUp", [this, &game] {
@@ -98,8 +98,8 @@ void TTitleScreen::RegisterPlayerHandlers() {
         if (s_.Players->AddNewPlayer(name)) {
             s_.Players->SelectPlayer(name);
             s_.Interface.HideModalList();
-            s_.Flow->Show(gsMenu);
-            s_.Screen->DrawGameStateBackground();
+            s_.Flow->ToTitle();
+            s_.Flow->DrawBackground();
             s_.Interface.ShowModal("WTitle");
         }
         s_.Windows->SetCaption("WNewPlayer_ENewPlayer", "");
