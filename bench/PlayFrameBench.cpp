@@ -40,7 +40,7 @@ bool SetUpBusyFrame(THeadlessGame& game) {
     game.Start();
     TKelGameEngine& engine = game.Engine();
     if (engine.Closed()) return false;
-    engine.Services().Play.Game.ShowInstructions = false;
+    engine.Services().Player.ShowInstructions = false;
     int busiest = 1, most = -1;
     for (int n = 1; engine.Services().Archive.get()->FindFile(PuzzleLevelName(n)); ++n) {
         (*engine.Services().Levels).LoadPuzzleLevelFromXML(PuzzleLevelName(n), game.Now());

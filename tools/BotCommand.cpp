@@ -109,7 +109,7 @@ int RunBot(const ToolArgs& args) {
         TToolGame tool(options.Archive, options.Seed, PassMs);
         THeadlessGame& game = tool.Game();
         game.SetUpPlay().Game.GameMode = options.Mode;
-        game.SetUpPlay().Game.ShowHints = false;
+        game.SetUpPlayer().ShowHints = false;
         game.SeedPlay(options.Seed);
         tool.StartLevel(options.Level);
         TKelRandom random(options.Seed);

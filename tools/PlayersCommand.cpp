@@ -28,8 +28,9 @@ void PrintPlayers(const TPlayersFile& file) {
     std::string lines;
     for (int i = 0; i < root->TagCount(); ++i) {
         TGame game;
-        ReadPlayerState(*root->GetTag(i), game, std::numeric_limits<int32_t>::max());
-        lines += "player " + std::to_string(i) + " name=" + game.CurrentPlayerName +
+        TPlayerProfile profile;
+        ReadPlayerState(*root->GetTag(i), game, profile, std::numeric_limits<int32_t>::max());
+        lines += "player " + std::to_string(i) + " name=" + profile.CurrentPlayerName +
                  " level=" + std::to_string(game.CurrentLevel) +
                  " score=" + std::to_string(game.Score) + " mode=" + std::to_string(game.GameMode) +
                  " current=" + (i == current ? "1" : "0") + "\n";

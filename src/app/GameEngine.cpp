@@ -82,6 +82,7 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
         .ScreenEffects = s_.ScreenEffects,
         .LevelEffects = s_.LevelEffects,
         .Play = s_.Play,
+        .Player = s_.Player,
         .View = s_.View,
         .Presenter = *s_.Presenter,
         .Screen = *s_.Screen,

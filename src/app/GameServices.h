@@ -29,6 +29,7 @@
 #include "app/effects/ScreenEffects.h"
 #include "app/persistence/GameFolders.h"
 #include "app/persistence/Options.h"
+#include "app/persistence/PlayerProfile.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"
@@ -121,6 +122,7 @@ struct TGameServices {
     TFishkaTypes Types;
     // What the puzzle decides: the level with its board, and the game record.
     TPlayState Play;
+    TPlayerProfile Player;
     // How the board looks: cell pictures and effects, the hover state.
     TBoardView View;
     // Running effect instances: over the screen, and the level's ambient ones under the board.

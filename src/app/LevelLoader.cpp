@@ -51,7 +51,7 @@ bool TLevelLoader::LoadPuzzleLevelFromXML(const std::string& entryName, uint32_t
         ClearLevel();
         TPlayState& play = links_.Play;
         const TLevelSetUp setUp =
-            ReadPuzzleLevel(document, entryName, links_.Types, play.Game.ShowHints, play.Level);
+            ReadPuzzleLevel(document, entryName, links_.Types, links_.Player.ShowHints, play.Level);
         BackgroundList = setUp.BackgroundList;
         // Fixed pieces of pairs the level never generates still need their pictures.
         LevelPairs = play.Level.LevelFishes;
@@ -128,7 +128,7 @@ void TLevelLoader::StartGameAt(int32_t level, const std::string& entryName, uint
         links_.LoadProgress(0);
         LoadPuzzleLevelFromXML(entryName, now);
         links_.LevelLoaded();
-        if (game.ShowInstructions) links_.ShowInstructions();
+        if (links_.Player.ShowInstructions) links_.ShowInstructions();
         game.LevelStartTime = now;
     });
 }

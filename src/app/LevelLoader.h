@@ -21,6 +21,7 @@
 #include "app/RedrawGrid.h"
 #include "app/audio/SoundEvents.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/persistence/PlayerProfile.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"
@@ -41,6 +42,7 @@ struct TLevelLoaderLinks {
     TScreenEffects& ScreenEffects;
     TScreenEffects& LevelEffects;  // the level's ambient effects
     TPlayState& Play;
+    const TPlayerProfile& Player;
     TBoardView& View;
     TBoardPresenter& Presenter;
     TGameScreen& Screen;

@@ -41,7 +41,7 @@ void TOptionsWindow::ResetOptionsWindow() {
     s_.Options.LoadOptions(s_.UserPath("options.cfg"));
     ShowDisplayOptions();
     s_.Interface.SetProperty("WOptions_CBHintsOff", "Checked",
-                             s_.Play.Game.ShowHints ? "false" : "true");
+                             s_.Player.ShowHints ? "false" : "true");
     // No preview sound while the sliders are set: their change scripts are dropped (they would
     // play the sample at the next input) and the volumes are applied below.
     for (const auto& [slider, volume] :
@@ -72,7 +72,7 @@ void TOptionsWindow::ApplyOptionsWindow() {
         s_.Files->SaveOptionsFile();
         const bool full = s_.Windows->Checked("WOptions_CBFullScreen");
         const bool color32 = s_.Windows->Checked("WOptions_CB32bitColor");
-        s_.Play.Game.ShowHints = !s_.Windows->Checked("WOptions_CBHintsOff");
+        s_.Player.ShowHints = !s_.Windows->Checked("WOptions_CBHintsOff");
         bool depthChanged = false;
         if (s_.Options.FullScreenMode == 1 && color32 != (s_.Options.BitsPerPixel == 32)) {
             s_.Options.BitsPerPixel = color32 ? 32 : 16;

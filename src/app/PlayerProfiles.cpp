@@ -32,10 +32,10 @@ void TPlayerProfiles::LoadPlayer() {
         std::string kept;
         const auto document = file.Exists() ? s_.Files->ReadPlayersOrSetAside(file, kept) : nullptr;
         if (!document) {
-            game.CurrentPlayerName.clear();
+            s_.Player.CurrentPlayerName.clear();
             s_.Interface.ShowModal("WYourName");
             s_.Windows->SetCaption("WYourName_EYourName", "");
-            game.ShowInstructions = game.ShowHints = true;
+            s_.Player.ShowInstructions = s_.Player.ShowHints = true;
             game.AddToHighScore = false;
             s_.Interface.SetProperty("WOptions_CBHintsOff", "Checked", "false");
             // Over the first player's dialog: why the players are gone, and where they are kept.
@@ -46,35 +46,35 @@ void TPlayerProfiles::LoadPlayer() {
         }
         if (const TKelXMLTag* root = PlayersRoot(*document)) {
             if (CurrentPlayerIndex(*root) == -1) {
-                game.CurrentPlayerName.clear();
+                s_.Player.CurrentPlayerName.clear();
                 s_.Interface.ShowModal("WYourName");
                 s_.Windows->SetCaption("WYourName_EYourName", "");
                 return;
             }
             if (const TKelXMLTag* player = root->GetTag(CurrentPlayerChild(*root))) {
-                ReadPlayerState(*player, game, int32_t(s_.PathPoints.size()) - 1);
+                ReadPlayerState(*player, game, s_.Player, int32_t(s_.PathPoints.size()) - 1);
                 s_.Flow->UpdateWelcomeCaption();
             }
         }
         s_.Interface.SetProperty("WOptions_CBHintsOff", "Checked",
-                                 game.ShowHints ? "false" : "true");
+                                 s_.Player.ShowHints ? "false" : "true");
         s_.Interface.SetProperty("WInstructions_CBInstructionsOff", "Checked",
-                                 game.ShowInstructions ? "false" : "true");
+                                 s_.Player.ShowInstructions ? "false" : "true");
     });
 }
 
 void TPlayerProfiles::SavePlayerState() {
     const TGame& game = s_.Play.Game;
     const TPlayersFile file = PlayersFile();
-    if (!file.Exists() || game.CurrentPlayerName.empty()) return;
+    if (!file.Exists() || s_.Player.CurrentPlayerName.empty()) return;
     Guarded("Exception error in TKelGameEngine.SavePlayerState!", [&] {
         const auto document = file.Read();
         if (const TKelXMLTag* root = PlayersRoot(*document))
             for (int i = 0; i < root->TagCount(); ++i) {
                 TKelXMLTag& player = *root->GetTag(i);
                 const TKelParserAttribute* name = player.FindAttribute("Name");
-                if (player.Name == "Player" && name && name->Value == game.CurrentPlayerName)
-                    WritePlayerState(player, game);
+                if (player.Name == "Player" && name && name->Value == s_.Player.CurrentPlayerName)
+                    WritePlayerState(player, game, s_.Player);
             }
         s_.Files->WritePlayers(file, *document);
     });
@@ -97,7 +97,7 @@ void TPlayerProfiles::MakeNewPlayersFile() {
         TKelParser document;
         TKelXMLTag* root = document.AddTag("PlayersListXML");
         root->AddAttribute("CurrentPlayer", "0");
-        root->AddTag("Player")->AddAttribute("Name", s_.Play.Game.CurrentPlayerName);
+        root->AddTag("Player")->AddAttribute("Name", s_.Player.CurrentPlayerName);
         s_.Files->WritePlayers(file, document);
     });
 }
@@ -131,7 +131,7 @@ void TPlayerProfiles::SelectPlayer(const std::string& name) {
         if (TKelXMLTag* root = PlayersRoot(*document)) {
             const int index = IndexOfPlayer(*root, name);
             if (index >= 0) {
-                s_.Play.Game.CurrentPlayerName = name;
+                s_.Player.CurrentPlayerName = name;
                 SetAttribute(*root, "CurrentPlayer", std::to_string(index));
             }
         }
@@ -177,7 +177,7 @@ void TPlayerProfiles::DeletePlayer(const std::string& name) {
             // list's selection still names the player just deleted).
             const TKelXMLTag* first = root->GetTag(0);
             const TKelParserAttribute* name = first ? first->FindAttribute("Name") : nullptr;
-            s_.Play.Game.CurrentPlayerName = name ? name->Value : "";
+            s_.Player.CurrentPlayerName = name ? name->Value : "";
             SetAttribute(*root, "CurrentPlayer", "0");
         }
         s_.Files->WritePlayers(file, *document);

@@ -1,5 +1,5 @@
 // TGame: the record of the running game that the rules and the screens share: the mode, the
-// score, the level numbers, the player's settings, the selection and move state of the board and
+// score, the level numbers, the selection and move state of the board and
 // the Pharaoh's mood. Relies on the board's cell type only.
 #pragma once
 
@@ -18,9 +18,7 @@ struct TGame {
     int32_t Score = 0, PrevScore = 0;
     int32_t CurrentLevel = 0;  // newest level reached; 0 = no game in progress
     int32_t SelectedLevel = 0;
-    int32_t HoveredLevel = -1;  // the level-map position under the mouse, -1 none
     uint32_t LevelStartTime = 0;
-    bool ShowInstructions = true, ShowHints = true;
 
     // The board's selection and the last move.
     TCell SelectedCell, LastMoveCell;
@@ -51,8 +49,4 @@ struct TGame {
     int64_t AlertTime = -1;      // the next "Alert" of the angry Pharaoh is due after this tick
     // A completed level lets the game into the high scores.
     bool AddToHighScore = false;
-    // The current player (empty when none) and the one before the change-player window opened.
-    std::string CurrentPlayerName, NameBeforeChange;
-    // The hints already shown to the player, one bit each for the numbers 0 to 7.
-    uint8_t HintsShowed = 0;
 };

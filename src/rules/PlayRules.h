@@ -117,8 +117,9 @@ class TPlayRules {
     // the top, and the board is looked at again when they land.
     void RenewDeadBoard(uint32_t now);
     // The popup to show now: the level's next one, once 300 ms have passed since the level
-    // started and the board is quiet, for the newest level with hints on; none otherwise.
-    const TPopupWindow* PopupToShow(uint32_t now) const;
+    // started and the board is quiet, for the newest level when the player has hints on; none
+    // otherwise.
+    const TPopupWindow* PopupToShow(uint32_t now, bool hintsOn) const;
     // A click on the cell the popup on top points at closes it: true then.
     bool PopupScriptRightClick(TCell cell, const std::string& topWindow);
 

@@ -125,7 +125,7 @@ TEST(ShippedGameTest, ReplaysIdenticallyFromASeed) {
         game.Start();
         EXPECT_FALSE(game.Snapshot().Closed);
         game.Step(1000);
-        game.Engine().Services().Play.Game.ShowInstructions = false;
+        game.Engine().Services().Player.ShowInstructions = false;
         (*game.Engine().Services().Levels).StartFirstLevel(game.Now());
         game.MouseMove(400, 300);
         game.Step(2000);

@@ -30,12 +30,13 @@ std::unique_ptr<TKelParser> Players(int32_t k) {
     const int count = 1 + k % 4;
     root->AddAttribute("CurrentPlayer", std::to_string(k % count));
     TGame game;
+    const TPlayerProfile profile;
     game.Score = k;
     for (int i = 0; i < count; ++i) {
         game.CurrentLevel = i;
         TKelXMLTag* player = root->AddTag("Player");
         player->AddAttribute("Name", "Player " + std::to_string(i));
-        WritePlayerState(*player, game);
+        WritePlayerState(*player, game, profile);
     }
     return document;
 }
@@ -79,7 +80,8 @@ std::optional<int32_t> PlayersGeneration(const Files& files) {
         const TKelXMLTag* root = PlayersRoot(*document);
         if (!root || root->TagCount() == 0) return std::nullopt;
         TGame game;
-        ReadPlayerState(*root->GetTag(0), game, std::numeric_limits<int32_t>::max());
+        TPlayerProfile profile;
+        ReadPlayerState(*root->GetTag(0), game, profile, std::numeric_limits<int32_t>::max());
         return game.Score;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -283,7 +283,7 @@ TEST_F(LevelLoaderTest, CellPictureNamesFollowPiecesColourAndKind) {
 TEST_F(LevelLoaderTest, ANewGameStartsOnLevelOneWithItsPiecePictures) {
     auto game = StartGame();
     game->Services().Play.Game.Score = 500;
-    game->Services().Play.Game.ShowInstructions = false;
+    game->Services().Player.ShowInstructions = false;
     (*game->Services().Levels).StartFirstLevel(system.Now);
     EXPECT_EQ(game->Services().Flow->State(), gsGame);
     EXPECT_EQ(game->Services().Play.Game.Score, 0);
@@ -316,7 +316,7 @@ TEST_F(ShippedLevelsTest, SetUpCompletelyOneAfterTheOther) {
     ASSERT_FALSE(game->Closed());
     EXPECT_EQ(game->Services().Types.size(), 3u);
     EXPECT_GE(game->Services().PathPoints.size(), 42u);
-    game->Services().Play.Game.ShowInstructions = false;
+    game->Services().Player.ShowInstructions = false;
     (*game->Services().Levels).StartFirstLevel(game->Services().Now);
     ASSERT_EQ(game->Services().Flow->State(), gsGame);
     for (int n = 1; game->Services().Archive.get()->FindFile(PuzzleLevelName(n)); ++n) {

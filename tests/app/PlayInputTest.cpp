@@ -14,8 +14,7 @@ class PlayInputTest : public ::testing::Test {
     void SetUp() override {
         game_.Start();
         ASSERT_FALSE(game_.Snapshot().Closed);
-        game_.SetUpPlay().Game.ShowHints =
-            false;  // level 1's tutorial popups would take the clicks
+        game_.SetUpPlayer().ShowHints = false;  // level 1's tutorial popups would take the clicks
         game_.StartLevel(1, PuzzleLevelName(1));
         game_.Step(3000);  // the board falls in
     }

@@ -38,32 +38,34 @@ TEST(PlayersFileTest, APlainFileIsReadAndWrittenBackScrambled) {
 
 TEST(PlayersFileTest, ASavedGameReadsBackAndHintsKeepTheirFirstSevenMembers) {
     TGame game;
-    game.CurrentPlayerName = "Ann";
+    TPlayerProfile profile;
+    profile.CurrentPlayerName = "Ann";
     game.CurrentLevel = 7;
     game.Score = 1234;
     game.PrevScore = 1000;
-    game.ShowInstructions = false;
+    profile.ShowInstructions = false;
     game.AddToHighScore = true;
     game.GameMode = 1;
-    game.HintsShowed = 0b11000001;  // 0, 6 and 7
+    profile.HintsShowed = 0b11000001;  // 0, 6 and 7
     auto document = Parse(
         "<PlayersListXML CurrentPlayer=\"0\"><Player Name=\"Ann\"><Old/></Player>"
         "</PlayersListXML>");
     TKelXMLTag& player = *PlayersRoot(*document)->GetTag(0);
-    WritePlayerState(player, game);
+    WritePlayerState(player, game, profile);
     EXPECT_EQ(player.TagCount(), 1);
     EXPECT_EQ(player.FindTag("CurrentState")->FindTag("HintsShowed")->Text, "0 6 ");
 
     TGame read;
-    ReadPlayerState(player, read, 41);
-    EXPECT_EQ(read.CurrentPlayerName, "Ann");
+    TPlayerProfile readProfile;
+    ReadPlayerState(player, read, readProfile, 41);
+    EXPECT_EQ(readProfile.CurrentPlayerName, "Ann");
     EXPECT_EQ(read.CurrentLevel, 7);
     EXPECT_EQ(read.Score, 1234);
     EXPECT_EQ(read.PrevScore, 1000);
-    EXPECT_FALSE(read.ShowInstructions);
-    EXPECT_TRUE(read.ShowHints && read.AddToHighScore);
+    EXPECT_FALSE(readProfile.ShowInstructions);
+    EXPECT_TRUE(readProfile.ShowHints && read.AddToHighScore);
     EXPECT_EQ(read.GameMode, 1);
-    EXPECT_EQ(read.HintsShowed, 0b01000001);
+    EXPECT_EQ(readProfile.HintsShowed, 0b01000001);
 }
 
 TEST(PlayersFileTest, HandEditedValuesAreReadAsTheGameUnderstandsThem) {
@@ -77,24 +79,25 @@ TEST(PlayersFileTest, HandEditedValuesAreReadAsTheGameUnderstandsThem) {
     const TKelXMLTag& root = *PlayersRoot(*document);
     EXPECT_EQ(CurrentPlayerIndex(root), 0);  // no attribute: the first player
     TGame game;
-    game.HintsShowed = 0xFF;
-    ReadPlayerState(*root.GetTag(0), game, 41);
+    TPlayerProfile profile;
+    profile.HintsShowed = 0xFF;
+    ReadPlayerState(*root.GetTag(0), game, profile, 41);
     EXPECT_EQ(game.CurrentLevel, 41);  // limited to the last map position
-    EXPECT_FALSE(game.ShowHints);
-    EXPECT_FALSE(game.ShowInstructions);
+    EXPECT_FALSE(profile.ShowHints);
+    EXPECT_FALSE(profile.ShowInstructions);
     EXPECT_EQ(game.GameMode, 1);
     // 9 is no hint; 261 is 5 in its lowest byte.
-    EXPECT_EQ(game.HintsShowed, (1 << 1) | (1 << 5));
-    ReadPlayerState(*root.GetTag(1), game, 41);
+    EXPECT_EQ(profile.HintsShowed, (1 << 1) | (1 << 5));
+    ReadPlayerState(*root.GetTag(1), game, profile, 41);
     EXPECT_EQ(game.CurrentLevel, 0);
-    EXPECT_THROW(ReadPlayerState(*root.GetTag(2), game, 41), TKelCoreError);
+    EXPECT_THROW(ReadPlayerState(*root.GetTag(2), game, profile, 41), TKelCoreError);
     // A player who never started a game.
-    game.ShowHints = false;
-    ReadPlayerState(*root.GetTag(3), game, 41);
-    EXPECT_EQ(game.CurrentPlayerName, "New");
+    profile.ShowHints = false;
+    ReadPlayerState(*root.GetTag(3), game, profile, 41);
+    EXPECT_EQ(profile.CurrentPlayerName, "New");
     EXPECT_EQ(game.CurrentLevel, 0);
     EXPECT_EQ(game.Score, 0);
-    EXPECT_FALSE(game.ShowHints);  // kept
+    EXPECT_FALSE(profile.ShowHints);  // kept
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TMidSlide PlayToMidSlide(uint8_t extras) {
     TempFolder user;
     THeadlessGame game({TERVOLIN_GAME_FOLDER, user.Path().string(), 1, 10});
     game.Start();
-    game.SetUpPlay().Game.ShowHints = false;
+    game.SetUpPlayer().ShowHints = false;
     const std::string level = ScarabLevel();
     game.Archive()->AddFile("ScarabLevel.xml", 1,
                             TMemoryStream(std::vector<uint8_t>(level.begin(), level.end())));

@@ -9,6 +9,7 @@
 
 #include "app/persistence/CUnit.h"
 #include "app/persistence/PlayerName.h"
+#include "app/screens/LevelMapScreen.h"
 #include "app/screens/ScreenFlow.h"
 #include "app/scripted/HeadlessGame.h"
 #include "support/FakeDisplay.h"
@@ -95,6 +96,7 @@ class ScreenFlowTest : public ::testing::Test {
     THeadlessGame game_{{TERVOLIN_GAME_FOLDER, user_.Path().string(), 1, 10}};
     TKelGameEngine& engine_ = game_.Engine();
     TGame& play_ = game_.SetUpPlay().Game;
+    TPlayerProfile& player_ = game_.SetUpPlayer();
 };
 
 TEST_F(ScreenFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
@@ -105,7 +107,7 @@ TEST_F(ScreenFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
     Key(vk::Return);
     EXPECT_EQ(Top(), "WYourName");
     NamePlayer("Ann>\"<2");
-    EXPECT_EQ(play_.CurrentPlayerName, "Ann2");
+    EXPECT_EQ(player_.CurrentPlayerName, "Ann2");
     EXPECT_EQ(Caption("WTitle_LWelcome"), Caption("WResource_LWelcome") + " Ann2");
     Shot("title");
 }
@@ -130,8 +132,8 @@ TEST_F(ScreenFlowTest, ANewGameShowsTheInstructionsThenLevelOne) {
 
 TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
     NamePlayer("Ann");
-    play_.ShowInstructions = false;
-    play_.ShowHints = false;  // level 1's first tutorial popup would stay in front
+    player_.ShowInstructions = false;
+    player_.ShowHints = false;  // level 1's first tutorial popup would stay in front
     StartActionGame();
     ASSERT_EQ(game_.Snapshot().State, gsGame);
     game_.Step(500);
@@ -163,7 +165,7 @@ TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
 
 TEST_F(ScreenFlowTest, AWonLevelLeadsToTheMapAndTheMapToTheNextLevel) {
     NamePlayer("Ann");
-    play_.ShowInstructions = false;
+    player_.ShowInstructions = false;
     StartActionGame();
     engine_.Services().Flow->ShowLevelMap();
     EXPECT_EQ(game_.Snapshot().State, gsBetweenLevels);
@@ -189,7 +191,7 @@ TEST_F(ScreenFlowTest, AWonLevelLeadsToTheMapAndTheMapToTheNextLevel) {
     game_.MouseDown(first.X + 3, first.Y - 4, TMouseButton::mbLeft);
     game_.MouseUp(first.X + 3, first.Y - 4, TMouseButton::mbLeft);
     Pass();
-    EXPECT_EQ(play_.HoveredLevel, 0);
+    EXPECT_EQ(engine_.Services().Flow->LevelMap().HoveredLevel(), 0);
     EXPECT_EQ(play_.SelectedLevel, 0);
     Press("WBetweenLevels_BPlay");
     EXPECT_EQ(play_.CurrentLevel, 2);
@@ -198,7 +200,7 @@ TEST_F(ScreenFlowTest, AWonLevelLeadsToTheMapAndTheMapToTheNextLevel) {
 
 TEST_F(ScreenFlowTest, LeavingTheNewestLevelLowersItAndTheTitleOffersToContinue) {
     NamePlayer("Ann");
-    play_.ShowInstructions = false;
+    player_.ShowInstructions = false;
     StartActionGame();
     play_.Score = 120;
     engine_.ExecMethod("WExitToMainMenu_BOk_MouseUp");
@@ -216,7 +218,7 @@ TEST_F(ScreenFlowTest, LeavingTheNewestLevelLowersItAndTheTitleOffersToContinue)
 
 TEST_F(ScreenFlowTest, ALostLevelIsRetriedFromItsStartingScore) {
     NamePlayer("Ann");
-    play_.ShowInstructions = false;
+    player_.ShowInstructions = false;
     StartActionGame();
     play_.PrevScore = 40;
     play_.Score = 95;
@@ -263,7 +265,7 @@ TEST_F(ScreenFlowTest, QuittingFromTheTitleClosesTheGame) {
 
 TEST_F(ScreenFlowTest, ThePlayerAndTheSavedGameSurviveARestart) {
     NamePlayer("Ann");
-    play_.ShowInstructions = false;
+    player_.ShowInstructions = false;
     StartActionGame();
     engine_.Services().Flow->ShowLevelMap();
     Press("WBetweenLevels_BPlay");  // level 2 starts: a save point
@@ -278,9 +280,9 @@ TEST_F(ScreenFlowTest, ThePlayerAndTheSavedGameSurviveARestart) {
     again.Step(10);
     TKelGameEngine& engine = again.Engine();
     EXPECT_EQ(engine.TopForm(), "WTitle");
-    EXPECT_EQ(engine.Services().Play.Game.CurrentPlayerName, "Ann");
+    EXPECT_EQ(engine.Services().Player.CurrentPlayerName, "Ann");
     EXPECT_EQ(engine.Services().Play.Game.CurrentLevel, 1);
-    EXPECT_FALSE(engine.Services().Play.Game.ShowInstructions);
+    EXPECT_FALSE(engine.Services().Player.ShowInstructions);
     engine.ExecMethod("WTitle_BStartGame_MouseUp");
     EXPECT_EQ(engine.TopForm(), "WContinue");
     engine.ExecMethod("WContinue_BPlaySaved_MouseUp");

@@ -27,12 +27,13 @@ namespace {
 
 constexpr int32_t LastLevel = 41;
 
-bool SameSavedGame(const TGame& a, const TGame& b) {
-    return a.CurrentPlayerName == b.CurrentPlayerName && a.CurrentLevel == b.CurrentLevel &&
+bool SameSavedGame(const TGame& a, const TPlayerProfile& ap, const TGame& b,
+                   const TPlayerProfile& bp) {
+    return ap.CurrentPlayerName == bp.CurrentPlayerName && a.CurrentLevel == b.CurrentLevel &&
            a.Score == b.Score && a.PrevScore == b.PrevScore &&
-           a.ShowInstructions == b.ShowInstructions && a.ShowHints == b.ShowHints &&
+           ap.ShowInstructions == bp.ShowInstructions && ap.ShowHints == bp.ShowHints &&
            a.AddToHighScore == b.AddToHighScore && a.GameMode == b.GameMode &&
-           (a.HintsShowed & 0x7F) == (b.HintsShowed & 0x7F);
+           (ap.HintsShowed & 0x7F) == (bp.HintsShowed & 0x7F);
 }
 
 // What the game does with its players file: the current player loaded, every player read as the
@@ -51,18 +52,20 @@ void ReadPlayers(const std::string& path) {
         const int current = CurrentPlayerChild(*root);
         for (int i = 0; i < root->TagCount(); ++i) {
             TGame game;
-            ReadPlayerState(*root->GetTag(i), game, LastLevel);
+            TPlayerProfile profile;
+            ReadPlayerState(*root->GetTag(i), game, profile, LastLevel);
             if (i != current) continue;
             TKelXMLTag& player = *root->GetTag(i);
-            WritePlayerState(player, game);
-            FindPlayer(*root, game.CurrentPlayerName);
+            WritePlayerState(player, game, profile);
+            FindPlayer(*root, profile.CurrentPlayerName);
             TKelParser again;
             again.LoadFromString(document->SaveToString());
             const TKelXMLTag* rereadRoot = PlayersRoot(again);
             if (!rereadRoot || rereadRoot->TagCount() != root->TagCount()) std::abort();
             TGame read;
-            ReadPlayerState(*rereadRoot->GetTag(i), read, LastLevel);
-            if (!SameSavedGame(game, read)) std::abort();
+            TPlayerProfile readProfile;
+            ReadPlayerState(*rereadRoot->GetTag(i), read, readProfile, LastLevel);
+            if (!SameSavedGame(game, profile, read, readProfile)) std::abort();
         }
     } catch (const std::exception&) {
         // A number or Boolean that does not convert: the game reports it.

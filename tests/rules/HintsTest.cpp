@@ -148,23 +148,21 @@ INSTANTIATE_TEST_SUITE_P(MouseAndKeyboard, RenewalTest, ::testing::Bool());
 
 TEST_F(HintsTest, PopupsComeInOrderForTheNewestLevelAndCloseOnlyOnTheirCell) {
     play_.Level.PopupWindows = {{"WSecond", 7, 4}, {"WFirst", 6, 4}};
-    play_.Game.ShowHints = true;
     play_.Game.CurrentLevel = play_.Game.SelectedLevel = 1;
     play_.Game.LevelStartTime = Start;
-    EXPECT_EQ(rules_.PopupToShow(Start + 300), nullptr);
-    ASSERT_NE(rules_.PopupToShow(Start + 301), nullptr);
-    EXPECT_EQ(rules_.PopupToShow(Start + 301)->Name, "WFirst");
+    EXPECT_EQ(rules_.PopupToShow(Start + 300, true), nullptr);
+    ASSERT_NE(rules_.PopupToShow(Start + 301, true), nullptr);
+    EXPECT_EQ(rules_.PopupToShow(Start + 301, true)->Name, "WFirst");
 
     EXPECT_FALSE(rules_.PopupScriptRightClick({7, 4}, "WFirst"));     // another cell
     EXPECT_FALSE(rules_.PopupScriptRightClick({6, 4}, "WGameMenu"));  // another window on top
     EXPECT_TRUE(rules_.PopupScriptRightClick({6, 4}, "WFirst"));
-    EXPECT_EQ(rules_.PopupToShow(Start + 400)->Name, "WSecond");
+    EXPECT_EQ(rules_.PopupToShow(Start + 400, true)->Name, "WSecond");
 
     play_.Game.SelectedLevel = 0;  // replaying an older level
-    EXPECT_EQ(rules_.PopupToShow(Start + 400), nullptr);
+    EXPECT_EQ(rules_.PopupToShow(Start + 400, true), nullptr);
     play_.Game.SelectedLevel = 1;
-    play_.Game.ShowHints = false;
-    EXPECT_EQ(rules_.PopupToShow(Start + 400), nullptr);
+    EXPECT_EQ(rules_.PopupToShow(Start + 400, false), nullptr);  // hints off
 }
 
 }  // namespace

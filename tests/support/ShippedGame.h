@@ -28,6 +28,7 @@ class ShippedGameTest : public ::testing::Test {
     TGameSnapshot Shown() { return game_->Snapshot(); }
     std::string Top() { return Shown().Top; }
     const TGame& Play() { return Shown().Play->Game; }
+    const TPlayerProfile& Player() { return *Shown().Player; }
     void Pass() { game_->Step(10); }
     // A left click on a visible object of a shown window, then a pass.
     void Press(const std::string& name) {

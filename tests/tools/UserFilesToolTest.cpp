@@ -18,16 +18,17 @@ std::unique_ptr<TKelParser> ThreePlayers(const std::string& currentPlayer) {
     TKelXMLTag* root = document->AddTag("PlayersListXML");
     root->AddAttribute("CurrentPlayer", currentPlayer);
     TGame game;
+    const TPlayerProfile profile;
     game.CurrentLevel = 7;
     game.Score = 1234;
     game.GameMode = 1;
-    WritePlayerState(*root->AddTag("Player"), game);
+    WritePlayerState(*root->AddTag("Player"), game, profile);
     root->GetTag(0)->AddAttribute("Name", "Ann");
     root->AddTag("Player")->AddAttribute("Name", "Bo");
     game.CurrentLevel = 2;
     game.Score = 90;
     game.GameMode = 0;
-    WritePlayerState(*root->AddTag("Player"), game);
+    WritePlayerState(*root->AddTag("Player"), game, profile);
     root->GetTag(2)->AddAttribute("Name", "Cy Dee");
     return document;
 }

@@ -140,18 +140,20 @@ void CheckPlayersDocument(const TKelParser& document, int32_t lastLevel) {
     if (!root) throw TKelCoreError("not a list of players");
     CurrentPlayerIndex(*root);
     for (int i = 0; i < root->TagCount(); ++i) {
-        TGame scratch;
-        ReadPlayerState(*root->GetTag(i), scratch, lastLevel);
+        TGame game;
+        TPlayerProfile profile;
+        ReadPlayerState(*root->GetTag(i), game, profile, lastLevel);
     }
 }
 
-void ReadPlayerState(const TKelXMLTag& player, TGame& game, int32_t lastLevel) {
+void ReadPlayerState(const TKelXMLTag& player, TGame& game, TPlayerProfile& profile,
+                     int32_t lastLevel) {
     if (const TKelParserAttribute* name = player.FindAttribute("Name"))
-        game.CurrentPlayerName = name->Value;
+        profile.CurrentPlayerName = name->Value;
     const TKelXMLTag* state = player.FindTag("CurrentState");
     if (!state) {
         game.CurrentLevel = game.Score = game.PrevScore = 0;
-        game.HintsShowed = 0;
+        profile.HintsShowed = 0;
         game.AddToHighScore = false;
         return;
     }
@@ -163,28 +165,28 @@ void ReadPlayerState(const TKelXMLTag& player, TGame& game, int32_t lastLevel) {
     if (auto* value = text("CurrentScore")) game.Score = ReadDecimal(*value, "CurrentScore");
     if (auto* value = text("PrevScore")) game.PrevScore = ReadDecimal(*value, "PrevScore");
     auto* instructions = text("ShowInstructions");
-    game.ShowInstructions = !instructions || ReadBoolean(*instructions, "ShowInstructions");
+    profile.ShowInstructions = !instructions || ReadBoolean(*instructions, "ShowInstructions");
     auto* hints = text("ShowHints");
-    game.ShowHints = !hints || ReadBoolean(*hints, "ShowHints");
+    profile.ShowHints = !hints || ReadBoolean(*hints, "ShowHints");
     auto* highScore = text("AddToHighScore");
     game.AddToHighScore = highScore && ReadBoolean(*highScore, "AddToHighScore");
     auto* mode = text("GameMode");
     game.GameMode = mode ? uint8_t(LeadingInteger(*mode)) : 0;
-    if (auto* shown = text("HintsShowed")) game.HintsShowed = ReadHints(*shown);
+    if (auto* shown = text("HintsShowed")) profile.HintsShowed = ReadHints(*shown);
     // The level after the saved one must have a place on the map; a hand-edited negative level
     // counts as none.
     game.CurrentLevel = std::clamp(game.CurrentLevel, 0, std::max(lastLevel, 0));
 }
 
-void WritePlayerState(TKelXMLTag& player, const TGame& game) {
+void WritePlayerState(TKelXMLTag& player, const TGame& game, const TPlayerProfile& profile) {
     player.ClearTags();
     TKelXMLTag* state = player.AddTag("CurrentState");
     state->AddTag("CurrentLevel", std::to_string(game.CurrentLevel));
     state->AddTag("CurrentScore", std::to_string(game.Score));
     state->AddTag("PrevScore", std::to_string(game.PrevScore));
-    state->AddTag("ShowInstructions", BooleanText(game.ShowInstructions));
-    state->AddTag("ShowHints", BooleanText(game.ShowHints));
+    state->AddTag("ShowInstructions", BooleanText(profile.ShowInstructions));
+    state->AddTag("ShowHints", BooleanText(profile.ShowHints));
     state->AddTag("AddToHighScore", BooleanText(game.AddToHighScore));
     state->AddTag("GameMode", std::to_string(game.GameMode));
-    state->AddTag("HintsShowed", WriteHints(game.HintsShowed));
+    state->AddTag("HintsShowed", WriteHints(profile.HintsShowed));
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/persistence/PlayerProfile.h"
 #include "core/KelParser.h"
 #include "rules/Game.h"
 
@@ -54,9 +55,10 @@ int32_t ReadDecimal(const std::string& text, const char* what);
 // TKelCoreError saying what does not read.
 void CheckPlayersDocument(const TKelParser& document, int32_t lastLevel);
 
-// Loads a player's element into the game record: the name, and the saved game of its
-// "CurrentState" (then the level is limited to `lastLevel`), or a game not started without one.
-// A number or Boolean that does not convert raises TKelCoreError.
-void ReadPlayerState(const TKelXMLTag& player, TGame& game, int32_t lastLevel);
-// Replaces the element's content by the game record's "CurrentState".
-void WritePlayerState(TKelXMLTag& player, const TGame& game);
+// Loads a player's element into the game record and the profile: the name, and the saved game
+// and settings of its "CurrentState" (then the level is limited to `lastLevel`), or a game not
+// started without one. A number or Boolean that does not convert raises TKelCoreError.
+void ReadPlayerState(const TKelXMLTag& player, TGame& game, TPlayerProfile& profile,
+                     int32_t lastLevel);
+// Replaces the element's content by the "CurrentState" of the game record and the profile.
+void WritePlayerState(TKelXMLTag& player, const TGame& game, const TPlayerProfile& profile);

@@ -16,18 +16,17 @@ void TInstructionsScreen::Draw() {
 
 void TInstructionsScreen::RegisterHandlers() {
     THandlers& h = s_.Handlers;
-    TGame& game = s_.Play.Game;
-    h.Register("WInstructions_TFPlay_BPlay_MouseUp", [this, &game] {
+    h.Register("WInstructions_TFPlay_BPlay_MouseUp", [this] {
         s_.Instructions->StopInstructionEffects();
         s_.Flow->ToPlay();
         s_.Flow->DrawBackground();
         const std::string& hint = s_.Play.Level.HintWindow;
-        if (!hint.empty() && game.ShowHints) {
+        if (!hint.empty() && s_.Player.ShowHints) {
             s_.Interface.ShowModal(hint);
             s_.Sounds.ScheduleSoundEvent("HintAppear", -1, s_.Now);
         }
     });
-    h.Register("WInstructions_TFOk_BOk_MouseUp", [this, &game] {
+    h.Register("WInstructions_TFOk_BOk_MouseUp", [this] {
         s_.Instructions->StopInstructionEffects();
         s_.Flow->Pause();
         s_.Flow->DrawBackground();
@@ -36,8 +35,8 @@ void TInstructionsScreen::RegisterHandlers() {
         s_.Instructions->StopInstructionEffects();
         s_.Instructions->StartInstructionEffects();
     });
-    h.Register("WInstructions_CBINstructionsOff_MouseUp", [this, &game] {
-        game.ShowInstructions = !s_.Windows->Checked("WInstructions_CBInstructionsOff");
+    h.Register("WInstructions_CBINstructionsOff_MouseUp", [this] {
+        s_.Player.ShowInstructions = !s_.Windows->Checked("WInstructions_CBInstructionsOff");
         s_.Players->SavePlayerState();
     });
 }

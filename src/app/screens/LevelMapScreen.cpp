@@ -46,7 +46,7 @@ void TLevelMapScreen::PickMapLevel() {
 void TLevelMapScreen::DrawLevelMap() {
     const TGame& game = s_.Play.Game;
     const TPathPoint* selected = MapPoint(game.SelectedLevel);
-    const TPathPoint* hovered = MapPoint(game.HoveredLevel);
+    const TPathPoint* hovered = MapPoint(hoveredLevel_);
     if (selected)
         s_.Redraw.FillRect(
             {selected->X - 20, selected->Y - 30, selected->X + 20, selected->Y + 30});
@@ -59,7 +59,7 @@ void TLevelMapScreen::DrawLevelMap() {
     // The level's number, black inside a white outline.
     TKelFont* font = s_.Fonts->FindFont("Lithos-Bold");
     if (!font) return;
-    const std::u32string number = Utf8ToWide(std::to_string(game.HoveredLevel + 1));
+    const std::u32string number = Utf8ToWide(std::to_string(hoveredLevel_ + 1));
     const int x = hovered->X - font->TextWidth(number) / 2;
     const int y = hovered->Y - 40;
     const TPoint outline[] = {{x, y - 1}, {x - 1, y}, {x + 1, y}, {x, y + 1}};
@@ -95,7 +95,7 @@ void TLevelMapScreen::RegisterHandlers() {
 
 bool TLevelMapScreen::HandleEvent(const TEvent& event) {
     if (event.Kind == TEventKind::MouseMove) {
-        s_.Play.Game.HoveredLevel = LevelAtMouse();
+        hoveredLevel_ = LevelAtMouse();
         return true;
     }
     // A release over the map itself (not over its window's button) picks a position.

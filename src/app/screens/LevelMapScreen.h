@@ -13,11 +13,15 @@ class TLevelMapScreen : public IScreen {
     explicit TLevelMapScreen(TGameServices& services) : s_(services) {}
 
     void RegisterHandlers();
+    // The map comes with no position hovered.
+    void Enter() override { hoveredLevel_ = -1; }
     bool HandleEvent(const TEvent& event) override;
     void Update(uint32_t) override {}
     void Draw() override;
     // The marker on the picked position, drawn over the map's window.
     void DrawSelectedLevelMarker(const TEffectCanvas& canvas);
+    // The position under the mouse, -1 none.
+    int32_t HoveredLevel() const { return hoveredLevel_; }
 
   private:
     const TPathPoint* MapPoint(int32_t position) const;
@@ -27,4 +31,5 @@ class TLevelMapScreen : public IScreen {
     void DrawLevelMap();
 
     TGameServices& s_;
+    int32_t hoveredLevel_ = -1;
 };

@@ -222,7 +222,7 @@ void TPlaySession::TickPlayTimers(uint32_t now) {
 }
 
 void TPlaySession::ShowTutorialPopup(uint32_t now) {
-    const TPopupWindow* popup = s_.Rules->PopupToShow(now);
+    const TPopupWindow* popup = s_.Rules->PopupToShow(now, s_.Player.ShowHints);
     if (!popup || s_.Interface.Shown(popup->Name)) return;
     const auto* window =
         dynamic_cast<const TKelInterfaceObject*>(s_.Interface.FindObject(popup->Name));
@@ -296,7 +296,7 @@ void TPlaySession::SavePlayerStat() {
         const int64_t d = std::max<int64_t>(0, int64_t(s_.Now) - int64_t(game.LevelStartTime));
         const std::string time = " in " + std::to_string(d / 60000) + " min. " +
                                  std::to_string((d / 1000) % 60) + " sec.";
-        const std::string player = "Player " + game.CurrentPlayerName;
+        const std::string player = "Player " + s_.Player.CurrentPlayerName;
         const std::string level = std::to_string(game.CurrentLevel);
         s_.Log.WriteLog(s_.Play.Level.LevelDone
                             ? player + " have finished level " + level + time + " Score in level " +

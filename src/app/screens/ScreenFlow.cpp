@@ -131,7 +131,7 @@ void TScreenFlow::UpdateWelcomeCaption() {
         !s_.Interface.FindObject("WResource_LWelcome"))
         return;
     s_.Windows->SetCaption("WTitle_LWelcome", s_.Windows->CaptionOf("WResource_LWelcome") + " " +
-                                                  s_.Play.Game.CurrentPlayerName);
+                                                  s_.Player.CurrentPlayerName);
 }
 
 void TScreenFlow::SetLevelLoadProgress(int percent) {
@@ -182,7 +182,6 @@ void TScreenFlow::LevelLoaded() {
 void TScreenFlow::ShowLevelMap() {
     TGame& game = s_.Play.Game;
     Show(gsBetweenLevels);
-    game.HoveredLevel = -1;
     DrawBackground();
     s_.Redraw.FillRect(ScreenRect);
     s_.Interface.HideModalList();
@@ -203,7 +202,7 @@ void TScreenFlow::ShowGameComplete() {
     s_.Interface.HideModalList();
     s_.Interface.ShowModal("WGameComplete");
     s_.Windows->SetCaption("WGameComplete_LYourScoreCount", std::to_string(game.Score));
-    s_.Windows->SetCaption("WGameComplete_EName", game.CurrentPlayerName);
+    s_.Windows->SetCaption("WGameComplete_EName", s_.Player.CurrentPlayerName);
     s_.Sounds.ChangeMusic(MenuMusic, 1000, 1000, 0, 0);
 }
 
@@ -228,7 +227,7 @@ void TScreenFlow::StartNewLevel() {
 void TScreenFlow::ShowLevelHint() {
     const TGame& game = s_.Play.Game;
     const std::string& hint = s_.Play.Level.HintWindow;
-    if (hint.empty() || !game.ShowHints || game.SelectedLevel != game.CurrentLevel) return;
+    if (hint.empty() || !s_.Player.ShowHints || game.SelectedLevel != game.CurrentLevel) return;
     s_.Interface.ShowModal(hint);
     s_.Sounds.ScheduleSoundEvent("HintAppear", -1, s_.Now);
 }

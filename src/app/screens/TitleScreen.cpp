@@ -49,9 +49,9 @@ void TTitleScreen::RegisterHandlers() {
                                  game.GameMode == 0 ? "true" : "false");
         s_.HighScores->FillHighScores();
     });
-    h.Register("WTitle_BChangePlayer_MouseUp", [this, &game] {
+    h.Register("WTitle_BChangePlayer_MouseUp", [this] {
         s_.Players->FillPlayersGrid();
-        game.NameBeforeChange = game.CurrentPlayerName;
+        s_.Player.NameBeforeChange = s_.Player.CurrentPlayerName;
         s_.Players->LoadPlayer();
     });
     h.Register("WTitle_BQuit_MouseUp", [this] {
@@ -84,15 +84,15 @@ void TTitleScreen::RegisterPlayerHandlers() {
         if (!s_.HighScores->HighScoresEmpty()) s_.Interface.ShowModal("WClearHighScores");
     });
     h.Register("WClearHighScores_BOk_MouseUp", [this] { s_.HighScores->ClearHighScores(); });
-    h.Register("WYourName_BOk_MouseUp", [this, &game] {
+    h.Register("WYourName_BOk_MouseUp", [this] {
         const std::string name = CleanPlayerName(s_.Windows->CaptionOf("WYourName_EYourName"));
         if (name.empty()) return;
-        game.CurrentPlayerName = name;
+        s_.Player.CurrentPlayerName = name;
         s_.Flow->UpdateWelcomeCaption();
         s_.Players->MakeNewPlayersFile();
         s_.Interface.HideTopModal();
     });
-    h.Register("WNewPlayer_BOk_MouseUp", [this, &game] {
+    h.Register("WNewPlayer_BOk_MouseUp", [this] {
         const std::string name = CleanPlayerName(s_.Windows->CaptionOf("WNewPlayer_ENewPlayer"));
         if (name.empty()) return;
         if (s_.Players->AddNewPlayer(name)) {
@@ -118,39 +118,40 @@ void TTitleScreen::RegisterPlayerHandlers() {
         done();
         s_.Interface.HideTopModal();
     });
-    h.Register("WChangePlayer_BCancel_MouseUp", [this, &game] {
-        game.CurrentPlayerName = game.NameBeforeChange;
-        s_.Players->SelectPlayer(game.CurrentPlayerName);
+    h.Register("WChangePlayer_BCancel_MouseUp", [this] {
+        s_.Player.CurrentPlayerName = s_.Player.NameBeforeChange;
+        s_.Players->SelectPlayer(s_.Player.CurrentPlayerName);
         s_.Players->LoadPlayer();
     });
     h.Register("WChangePlayer_BDelete_MouseUp", [this] {
         if (!s_.Players->SelectedPlayer().empty()) s_.Interface.ShowModal("WDelete");
     });
-    h.Register("WDelete_BOk_MouseUp", [this, &game] {
+    h.Register("WDelete_BOk_MouseUp", [this] {
         const std::string selection = s_.Players->SelectedPlayer();
         if (selection.empty()) return;
         s_.Players->DeletePlayer(selection);
-        if (!game.CurrentPlayerName.empty()) {
+        if (!s_.Player.CurrentPlayerName.empty()) {
             s_.Players->FillPlayersGrid();
             s_.Interface.HideTopModal();
         } else {
             s_.Flow->ShowFirstPlayerDialog();
         }
     });
-    h.Register("WChangePlayer_BRename_MouseUp", [this, &game] {
+    h.Register("WChangePlayer_BRename_MouseUp", [this] {
         // The caption's setter puts the caret after the last character.
-        s_.Windows->SetCaption("WRenamePlayer_EPlayerName", game.CurrentPlayerName);
+        s_.Windows->SetCaption("WRenamePlayer_EPlayerName", s_.Player.CurrentPlayerName);
         s_.Windows->FocusObject("WRenamePlayer", "WRenamePlayer_EPlayerName");
     });
-    h.Register("WRenamePlayer_BOk_MouseUp", [this, &game] {
+    h.Register("WRenamePlayer_BOk_MouseUp", [this] {
         const std::string name =
             CleanPlayerName(s_.Windows->CaptionOf("WRenamePlayer_EPlayerName"));
         if (name.empty()) return;
-        if (name == game.CurrentPlayerName) {
+        if (name == s_.Player.CurrentPlayerName) {
             s_.Interface.HideTopModal();
             return;
         }
-        if (game.NameBeforeChange == game.CurrentPlayerName) game.NameBeforeChange = name;
+        if (s_.Player.NameBeforeChange == s_.Player.CurrentPlayerName)
+            s_.Player.NameBeforeChange = name;
         if (s_.Players->RenamePlayer(name)) {
             s_.Players->FillPlayersGrid();
             s_.Interface.HideTopModal();

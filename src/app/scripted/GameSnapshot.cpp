@@ -33,6 +33,7 @@ TGameSnapshot TakeSnapshot(TKelGameEngine& game) {
     snapshot.TutorialPopup = game.ShownTutorialPopup();
     snapshot.LogoLinks = game.Services().Windows->LogoLinks();
     snapshot.Play = &game.Services().Play;
+    snapshot.Player = &game.Services().Player;
     snapshot.FishkaTypes = &game.Services().Types;
     snapshot.Redraw = &game.Services().Redraw;
     return snapshot;

@@ -29,6 +29,7 @@ struct TGameSnapshot {
     // The play state: the level record with its board and the game record (score, level
     // numbers). Points into the running game: valid until its next input or pass.
     const TPlayState* Play = nullptr;
+    const TPlayerProfile* Player = nullptr;     // the current player's name and settings
     const TFishkaTypes* FishkaTypes = nullptr;  // the piece types the level plays with
     const TRedrawGrid* Redraw = nullptr;        // the screen tiles marked for presenting
 };

@@ -86,7 +86,7 @@ void THeadlessGame::Type(const std::u32string& text) {
 }
 
 void THeadlessGame::StartLevel(int32_t number, const std::string& entry) {
-    game_->Services().Play.Game.ShowInstructions = false;
+    game_->Services().Player.ShowInstructions = false;
     game_->Services().Levels->StartGameAt(number, entry, Now());
     game_->SetTopForm("WGame");
 }

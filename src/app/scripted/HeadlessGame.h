@@ -82,6 +82,8 @@ class THeadlessGame {
     // The play state to set up before a level starts or between passes: the game mode, the
     // hints, a board posed for a picture.
     TPlayState& SetUpPlay() { return game_->Services().Play; }
+    // The player's settings to set up before a level starts: the instructions and hints.
+    TPlayerProfile& SetUpPlayer() { return game_->Services().Player; }
     // Seeds the random source of play (the pieces that fall in).
     void SeedPlay(uint64_t seed) { game_->Services().PlayRandom.SetSeed(seed); }
     // The working archive, to add a level made by a test or a tool; none before start-up.
