@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/HeadlessGame.h"
+#include "app/play/BoardGeometry.h"
 #include "app/screens/ScreenFlow.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +152,7 @@ void BM_PlayTimers(benchmark::State& state) {
         flying.FlyFrom = {100, 100};
         (*engine.Services().Rules).TickGamePlayTimer(now, true);
         (*engine.Services().Rules).TickBoxMovePiecesTimer(now, 10);
+        (*engine.Services().PlayScreen).Apply((*engine.Services().Rules).TakeEvents());
     }
 }
 

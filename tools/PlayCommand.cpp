@@ -23,6 +23,7 @@
 #include "ToolCommand.h"
 #include "ToolGame.h"
 #include "app/PlayDump.h"
+#include "app/play/BoardGeometry.h"
 #include "platform/EventFactory.h"
 
 namespace {

@@ -36,27 +36,32 @@ struct TCellBlastEvent {
     TCell Cell;
     int32_t Type = -1;
     uint32_t At = 0;
+    bool operator==(const TCellBlastEvent&) const = default;
 };
 
 // The cell's first effect is freed, or all of them.
 struct TCellEffectsFreedEvent {
     TCell Cell;
     bool All = false;
+    bool operator==(const TCellEffectsFreedEvent&) const = default;
 };
 
 // The cell's animation starts again from its first frame.
 struct TFrameResetEvent {
     TCell Cell;
+    bool operator==(const TFrameResetEvent&) const = default;
 };
 
 // What shows the fishka of From (picture, frame, flight, effects) now shows it at To.
 struct TCellMovedEvent {
     TCell From, To;
+    bool operator==(const TCellMovedEvent&) const = default;
 };
 
 // The picture of From, as it shows now, flies from From's centre into To.
 struct TFlightStartEvent {
     TCell To, From;
+    bool operator==(const TFlightStartEvent&) const = default;
 };
 
 // The flight into the cell covers its share Dt of the Remaining time towards the cell's centre,
@@ -66,10 +71,12 @@ struct TFlightAdvanceEvent {
     int32_t Dt = 0, Remaining = 1;
     bool Falling = false;
     int32_t FallY = 0;
+    bool operator==(const TFlightAdvanceEvent&) const = default;
 };
 
 struct TFlightEndEvent {
     TCell Cell;
+    bool operator==(const TFlightEndEvent&) const = default;
 };
 
 enum class TScreenEffect : uint8_t {
@@ -89,6 +96,7 @@ struct TScreenEffectEvent {
     uint32_t At = 0;
     TCell Other;
     int32_t Value = 0;
+    bool operator==(const TScreenEffectEvent&) const = default;
 };
 
 // A completed fishka (of Type, a ghost or not) breaks in its cell at tick At: on a bomb place
@@ -101,6 +109,7 @@ struct TBreakEvent {
     int32_t GroupClass = 0;
     bool BombPlace = false;
     uint32_t At = 0, Now = 0;
+    bool operator==(const TBreakEvent&) const = default;
 };
 
 // The scarab (of kind Kind) at Scarab moves the fishkas of Line one cell on at tick At, the last
@@ -111,12 +120,14 @@ struct TScarabTurnEvent {
     bool Back = false;
     std::vector<TCell> Line;
     uint32_t At = 0;
+    bool operator==(const TScarabTurnEvent&) const = default;
 };
 
 // The sound event starts at tick At; -1 plays it at once.
 struct TSoundEvent {
     std::string Name;
     int64_t At = -1;
+    bool operator==(const TSoundEvent&) const = default;
 };
 
 enum class TRedrawArea : uint8_t {
@@ -131,29 +142,37 @@ struct TRedrawEvent {
     TRedrawArea Area = TRedrawArea::Cell;
     TCell Cell;
     TPoint Point;
+    bool operator==(const TRedrawEvent&) const = default;
 };
 
-struct TScoreChangedEvent {};
+struct TScoreChangedEvent {
+    bool operator==(const TScoreChangedEvent&) const = default;
+};
 
 // A completing move took a group of N fishkas: the group bonus shows at tick At.
 struct TGroupBonusEvent {
     int N = 0;
     uint32_t At = 0;
     std::vector<TCell> Group;
+    bool operator==(const TGroupBonusEvent&) const = default;
 };
 
 // The board changed under the hover preview: it is to be worked out again.
 struct THoverStaleEvent {
     uint32_t Now = 0;
+    bool operator==(const THoverStaleEvent&) const = default;
 };
 
 // The goal is reached and the board is quiet.
 struct TLevelWonEvent {
     uint32_t Now = 0;
+    bool operator==(const TLevelWonEvent&) const = default;
 };
 
 // The angry Pharaoh's drain emptied the finish bar.
-struct TLevelLostEvent {};
+struct TLevelLostEvent {
+    bool operator==(const TLevelLostEvent&) const = default;
+};
 
 using TPlayEvent =
     std::variant<TCellEffectEvent, TCellChangedEvent, TCellBlastEvent, TCellEffectsFreedEvent,

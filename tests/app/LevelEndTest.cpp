@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessGame.h"
+#include "app/play/BoardGeometry.h"
 #include "core/MemoryStream.h"
 #include "support/PinnedLevel.h"
 #include "support/TempFolder.h"

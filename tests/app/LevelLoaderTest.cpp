@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/FishPictures.h"
+#include "app/play/BoardGeometry.h"
+#include "app/play/PlayEffects.h"
 #include "resources/JpegPNG.h"
 #include "support/HeadlessGame.h"
 #include "support/TestContent.h"
@@ -259,7 +261,7 @@ TEST_F(LevelLoaderTest, CellPictureNamesFollowPiecesColourAndKind) {
         fish.Has = c.Has;
         fish.Color = 2;
         presenter.StartCellEffect({2, 2}, JumpBallEffectFile, game->Services().Now);
-        presenter.NameCellPicture(2, 2, game->Services().Now);
+        presenter.NameCellPicture({2, 2}, LookOf(fish, game->Services().Types));
         EXPECT_EQ(view.SurfName, c.Name);
         EXPECT_EQ(TPoint(view.PicWidth, view.PicHeight), c.Size) << c.Name;
         // Objects do not show a jump ball.
@@ -268,12 +270,10 @@ TEST_F(LevelLoaderTest, CellPictureNamesFollowPiecesColourAndKind) {
     }
     fish.Kind = fkCobra;
     presenter.StartCellEffect({2, 2}, JumpBallEffectFile, game->Services().Now);
-    presenter.NameCellPicture(2, 2, game->Services().Now + 5);
+    presenter.NameCellPicture({2, 2}, LookOf(fish, game->Services().Types));
     EXPECT_EQ(view.SurfName, "");
-    ASSERT_TRUE(view.Effect);  // a cobra shows its own effect in place of the jump ball
-    EXPECT_EQ(view.EffectFile, ObjectEffectFile(fkCobra));
-    EXPECT_EQ(view.Effect->StartTime, game->Services().Now + 5);
-    EXPECT_THROW(presenter.NameCellPicture(0, 2, game->Services().Now), KelException);
+    EXPECT_FALSE(view.Effect);  // the rules start the cobra's own effect
+    EXPECT_THROW(presenter.NameCellPicture({0, 2}, {}), KelException);
 }
 
 TEST_F(LevelLoaderTest, ANewGameStartsOnLevelOneWithItsPiecePictures) {

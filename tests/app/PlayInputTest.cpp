@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessGame.h"
+#include "app/play/BoardGeometry.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/HeadlessGame.h"
+#include "app/play/BoardGeometry.h"
 #include "core/MemoryStream.h"
 #include "support/TempFolder.h"
 

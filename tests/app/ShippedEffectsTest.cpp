@@ -6,6 +6,7 @@
 
 #include "app/GlobalEffects.h"
 #include "app/ScreenEffects.h"
+#include "app/play/PlayEffects.h"
 #include "core/Random.h"
 #include "rules/Board.h"
 
