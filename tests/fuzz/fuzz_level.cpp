@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const TPlayEvent& event : PlaceLevelObjects(play, types, setUp, 0)) {
             std::visit(
                 [&](const auto& e) {
-                    if constexpr (requires { e.Cell; }) (void)level.Board.Cell(e.Cell.Col, e.Cell.Row);
+                    if constexpr (requires { e.Cell; })
+                        (void)level.Board.Cell(e.Cell.Col, e.Cell.Row);
                 },
                 event);
         }

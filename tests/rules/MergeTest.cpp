@@ -34,8 +34,8 @@ TEST(MergeTest, TheMoverJoinsItsPiecesAndItsColourUnlessTheRulesRefuse) {
         {"another colour", Fishka(0, 0, p1), Fishka(0, 1, p23), false, {}, 0, 0},
         {"a ghost takes the mover's colour", Fishka(0, 0, p1), Fishka(0, 1, p23, fkGhost), true,
          p123, 0, fkNormal},
-        {"a moved ghost keeps the colour", Fishka(0, 0, p1, fkGhost), Fishka(0, 1, p23), true,
-         p123, 1, fkNormal},
+        {"a moved ghost keeps the colour", Fishka(0, 0, p1, fkGhost), Fishka(0, 1, p23), true, p123,
+         1, fkNormal},
         {"two ghosts stay one", Fishka(0, 0, p1, fkGhost), Fishka(0, 1, p23, fkGhost), true, p123,
          1, fkGhost},
         {"a shared piece", Fishka(0, 1, p12), Fishka(0, 1, p23), false, {}, 0, 0},
@@ -44,8 +44,8 @@ TEST(MergeTest, TheMoverJoinsItsPiecesAndItsColourUnlessTheRulesRefuse) {
         {"into an object", Fishka(0, 1, p1), Fishka(0, 1, p23, fkCobra), false, {}, 0, 0},
         {"an object moved", Fishka(0, 1, p1, fkScarab0), Fishka(0, 1, p23), false, {}, 0, 0},
         // A piece past the type's count is no piece: it neither clashes nor stays.
-        {"past the type's pieces", Fishka(1, 1, p1), Fishka(1, 1, {false, false, true, true}),
-         true, p12, 1, fkNormal},
+        {"past the type's pieces", Fishka(1, 1, p1), Fishka(1, 1, {false, false, true, true}), true,
+         p12, 1, fkNormal},
     };
     for (const Case& c : cases) {
         const std::optional<TFish> merged = MergeInto(c.From, c.To, types);

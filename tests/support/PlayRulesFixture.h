@@ -101,9 +101,8 @@ class TRecordingOutput {
             Effects.push_back(order);
     }
     void On(const TBreakEvent& e) {
-        const int32_t frames = e.Type >= 0 && size_t(e.Type) < types_.size()
-                                   ? types_[size_t(e.Type)].Frames()
-                                   : 1;
+        const int32_t frames =
+            e.Type >= 0 && size_t(e.Type) < types_.size() ? types_[size_t(e.Type)].Frames() : 1;
         for (const TScreenEffectOrder& order : BreakOrders(e, CellPicture(e.Cell), frames))
             Effects.push_back(order);
     }
