@@ -63,7 +63,8 @@ bool SetUpBusyFrame(THeadlessGame& game) {
             fish.Type = kind.Type;
             fish.Color = uint8_t(kind.Color);
             fish.Has = {false, true, true, true};
-            (*engine.Services().Presenter).NameCellPicture(col, row, game.Now());
+            (*engine.Services().Presenter)
+                .NameCellPicture({col, row}, LookOf(fish, engine.Services().Types));
             cells.push_back({col, row});
         }
     if (cells.size() < 3) return false;

@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/BoardView.h"
 #include "app/Log.h"
-#include "app/RedrawGrid.h"
 #include "core/Random.h"
 #include "graphics/SurfEngine.h"
 #include "resources/FileFolder.h"

@@ -268,6 +268,11 @@ TEST_F(LevelLoaderTest, CellPictureNamesFollowPiecesColourAndKind) {
         const bool object = c.Kind >= fkScarab0;
         EXPECT_EQ(bool(view.Effect), !object) << c.Name;
     }
+    // The rules learn which looks have a picture, and half its height.
+    const TLookPictures pictures = presenter.MeasurePictures();
+    const TCellLook shown{.Kind = fkNormal, .Type = 0, .Color = 2, .Pieces = 5};
+    EXPECT_EQ(pictures.Of(shown), (TLookPicture{true, 10}));
+    EXPECT_EQ(pictures.Of({.Kind = fkGhost, .Type = 0, .Color = 2, .Pieces = 5}), TLookPicture{});
     fish.Kind = fkCobra;
     presenter.StartCellEffect({2, 2}, JumpBallEffectFile, game->Services().Now);
     presenter.NameCellPicture({2, 2}, LookOf(fish, game->Services().Types));
