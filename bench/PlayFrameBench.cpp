@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/play/BoardGeometry.h"
 #include "app/screens/ScreenFlow.h"
 #include "app/scripted/HeadlessGame.h"
 
@@ -62,7 +63,8 @@ bool SetUpBusyFrame(THeadlessGame& game) {
             fish.Type = kind.Type;
             fish.Color = uint8_t(kind.Color);
             fish.Has = {false, true, true, true};
-            (*engine.Services().Presenter).NameCellPicture(col, row, game.Now());
+            (*engine.Services().Presenter)
+                .NameCellPicture({col, row}, LookOf(fish, engine.Services().Types));
             cells.push_back({col, row});
         }
     if (cells.size() < 3) return false;
@@ -154,6 +156,7 @@ void BM_PlayTimers(benchmark::State& state) {
         flying.FlyFrom = {100, 100};
         (*engine.Services().Rules).TickGamePlayTimer(now, true);
         (*engine.Services().Rules).TickBoxMovePiecesTimer(now, 10);
+        (*engine.Services().PlayScreen).Apply((*engine.Services().Rules).TakeEvents());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ToolGame.h"
+#include "app/play/BoardGeometry.h"
 #include "platform/EventFactory.h"
 #include "rules/MoveChooser.h"
 

@@ -22,6 +22,7 @@
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ToolGame.h"
+#include "app/play/BoardGeometry.h"
 #include "app/scripted/PlayDump.h"
 #include "platform/EventFactory.h"
 

@@ -1,46 +1,26 @@
-// Choosing cell pictures, starting cell effects and applying the rules' events to the view.
+// Choosing cell pictures, starting cell effects and measuring the pictures for the rules.
 #include "app/BoardPresenter.h"
-
-#include <variant>
 
 #include "app/FishPictures.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/play/PlayEffects.h"
 #include "core/KelException.h"
 
-namespace {
+std::string TBoardPresenter::PictureName(const TCellLook& look) const {
+    if (look.Kind >= fkScarab0) return look.Kind <= fkScarab300 ? ScarabPictureName(look.Kind) : "";
+    if (look.Type < 0 || size_t(look.Type) >= links_.Types.size()) return "";
+    std::string name = FishPictureName(links_.Types[size_t(look.Type)], look.Pieces, look.Color);
+    if (look.Kind == fkGhost) name.back() = 'G';
+    return name;
+}
 
-// One handler per event kind; an event kind without a handler does not compile.
-template <class... Handlers>
-struct TEventHandlers : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-TEventHandlers(Handlers...) -> TEventHandlers<Handlers...>;
-
-}  // namespace
-
-void TBoardPresenter::NameCellPicture(int col, int row, uint32_t now) {
+void TBoardPresenter::NameCellPicture(TCell where, const TCellLook& look) {
     Guarded("Exception error in TKelGameEngine.MakeFishSurfName!", [&] {
-        const TFish& fish = links_.Play.Level.Board.Cell(col, row);
-        TCellView& cell = links_.View.Cell(col, row);
-        if (fish.Kind >= fkScarab0 && fish.Kind <= fkCoin) {
-            const bool scarab = fish.Kind <= fkScarab300;
-            cell.SurfName = scarab ? ScarabPictureName(fish.Kind) : "";
-            if (cell.EffectFile == JumpBallEffectFile) {
-                cell.Effect.reset();
-                cell.EffectFile.clear();
-            }
-            if (!scarab && !cell.Effect)
-                StartCellEffect({col, row}, ObjectEffectFile(fish.Kind), now);
-        } else if (fish.Type >= 0 && size_t(fish.Type) < links_.Types.size()) {
-            const TFishkaType& type = links_.Types[size_t(fish.Type)];
-            int mask = 0;
-            for (int i = 1; i <= type.PieceCount; ++i)
-                if (fish.Has[size_t(i)]) mask += 1 << (i - 1);
-            cell.SurfName = FishPictureName(type, mask, fish.Color);
-            if (fish.Kind == fkGhost) cell.SurfName.back() = 'G';
-        } else {
-            cell.SurfName.clear();  // an empty cell shows nothing
+        TCellView& cell = links_.View.Cell(where.Col, where.Row);
+        cell.SurfName = PictureName(look);
+        if (look.Kind >= fkScarab0 && cell.EffectFile == JumpBallEffectFile) {
+            cell.Effect.reset();
+            cell.EffectFile.clear();
         }
         const TPoint size = links_.SurfaceStore->GetSurfaceSize(cell.SurfName);
         cell.PicWidth = size.X;
@@ -59,13 +39,22 @@ void TBoardPresenter::StartCellEffect(TCell where, const std::string& file, uint
     StartEffect(*cell.Effect, at);
 }
 
-void TBoardPresenter::Apply(const TPlayEvents& events, uint32_t now) {
-    const TEventHandlers handlers{
-        [&](const TCellEffectEvent& event) { StartCellEffect(event.Cell, event.File, event.At); },
-        [&](const TCellChangedEvent& event) {
-            NameCellPicture(event.Cell.Col, event.Cell.Row, now);
-            links_.Redraw.FillRect(CellBox(event.Cell.Col, event.Cell.Row));
-        },
+TLookPictures TBoardPresenter::MeasurePictures() const {
+    TLookPictures pictures;
+    const TSurfEngine& store = *links_.SurfaceStore;
+    auto measure = [&](const TCellLook& look) {
+        const std::string name = PictureName(look);
+        if (name.empty() || store.IndexOfSurface(name) < 0) return;
+        pictures.Set(look, {true, store.GetSurfaceSize(name).Y / 2});
     };
-    for (const TPlayEvent& event : events) std::visit(handlers, event);
+    for (uint8_t kind = fkScarab0; kind <= fkCoin; ++kind) measure({.Kind = kind});
+    for (size_t type = 0; type < links_.Types.size(); ++type)
+        for (uint8_t kind : {uint8_t(fkNormal), uint8_t(fkGhost)})
+            for (int color = 0; color < MaxColors; ++color)
+                for (int pieces = 0; pieces < 1 << links_.Types[type].PieceCount; ++pieces)
+                    measure({.Kind = kind,
+                             .Type = int32_t(type),
+                             .Color = uint8_t(color),
+                             .Pieces = uint8_t(pieces)});
+    return pictures;
 }

@@ -34,9 +34,7 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
                                                                .Random = s_.Random,
                                                                .Log = s_.Log,
                                                                .Types = s_.Types,
-                                                               .Play = s_.Play,
-                                                               .View = s_.View,
-                                                               .Redraw = s_.Redraw});
+                                                               .View = s_.View});
     s_.Screen = std::make_unique<TGameScreen>(TGameScreenLinks{.SurfaceStore = s_.Surfaces,
                                                                .Play = s_.Play,
                                                                .View = s_.View,
@@ -44,33 +42,22 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
                                                                .Effects = s_.GlobalEffects,
                                                                .PathPoints = s_.PathPoints,
                                                                .Redraw = s_.Redraw});
-    s_.PlayScreen = std::make_unique<TPlayScreen>(TPlayScreenLinks{
-        .Archive = s_.Archive,
-        .SurfaceStore = s_.Surfaces,
-        .FontEngine = s_.Fonts,
-        .Random = s_.Random,
-        .Log = s_.Log,
-        .View = s_.View,
-        .Presenter = *s_.Presenter,
-        .ScreenEffects = s_.ScreenEffects,
-        .GlobalEffects = s_.GlobalEffects,
-        .SoundEvents = s_.Sounds,
-        .Redraw = s_.Redraw,
-        .Now = [this] { return s_.Now; },
-        .HoverAgain = [this](uint32_t now) { s_.Flow->Play().BoardMouseMove(now); },
-        .LevelComplete = [this](uint32_t now) { s_.Flow->Play().LevelComplete(now); },
-        .ScoreChanged = [this] { s_.Flow->UpdateScoreLabels(); },
-        .TypeFrames =
-            [this](TCell cell) {
-                const int32_t type = s_.Play.Level.Board.Cell(cell.Col, cell.Row).Type;
-                return type >= 0 && size_t(type) < s_.Types.size() ? s_.Types[size_t(type)].Frames()
-                                                                   : 1;
-            }});
-    s_.Rules = std::make_unique<TPlayRules>(TPlayRulesLinks{.Play = s_.Play,
-                                                            .Types = s_.Types,
-                                                            .Params = s_.Params,
-                                                            .Random = s_.PlayRandom,
-                                                            .Out = *s_.PlayScreen});
+    s_.PlayScreen =
+        std::make_unique<TPlayScreen>(TPlayScreenLinks{.Archive = s_.Archive,
+                                                       .SurfaceStore = s_.Surfaces,
+                                                       .FontEngine = s_.Fonts,
+                                                       .Random = s_.Random,
+                                                       .Log = s_.Log,
+                                                       .View = s_.View,
+                                                       .Presenter = *s_.Presenter,
+                                                       .ScreenEffects = s_.ScreenEffects,
+                                                       .GlobalEffects = s_.GlobalEffects,
+                                                       .SoundEvents = s_.Sounds,
+                                                       .Redraw = s_.Redraw,
+                                                       .Types = s_.Types,
+                                                       .Now = [this] { return s_.Now; }});
+    s_.Rules = std::make_unique<TPlayRules>(TPlayRulesLinks{
+        .Play = s_.Play, .Types = s_.Types, .Params = s_.Params, .Random = s_.PlayRandom});
     s_.Levels = std::make_unique<TLevelLoader>(TLevelLoaderLinks{
         .Archive = s_.Archive,
         .ReopenArchive = [this] { s_.ReopenArchive(); },
@@ -89,7 +76,12 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
         .Types = s_.Types,
         .PermanentPictures = s_.PermanentPictures,
         .Redraw = s_.Redraw,
-        .FillBoard = [this] { s_.Rules->FillBoxByFishes(); },
+        .FillBoard =
+            [this] {
+                s_.Rules->FillBoxByFishes();
+                s_.PlayScreen->Apply(s_.Rules->TakeEvents());
+            },
+        .ShowPlayEvents = [this](const TPlayEvents& events) { s_.PlayScreen->Apply(events); },
         .LoadProgress = [this](int percent) { s_.Flow->SetLevelLoadProgress(percent); },
         .LevelLoaded = [this] { s_.Flow->LevelLoaded(); },
         .ShowInstructions =

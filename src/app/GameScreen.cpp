@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "app/play/BoardGeometry.h"
+#include "app/play/PlayEffects.h"
 #include "core/KelException.h"
 #include "fx/KelFXNumbers.h"
 

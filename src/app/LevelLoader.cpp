@@ -58,8 +58,10 @@ bool TLevelLoader::LoadPuzzleLevelFromXML(const std::string& entryName, uint32_t
         for (const TPutFish& piece : setUp.PutFishes)
             if (std::find(LevelPairs.begin(), LevelPairs.end(), piece.Fish) == LevelPairs.end())
                 LevelPairs.push_back(piece.Fish);
+        // The pictures as they are now decide where the new fishkas start to fall from.
+        play.Pictures = links_.Presenter.MeasurePictures();
         links_.FillBoard();  // before the fixed pieces, which replace what fell there
-        links_.Presenter.Apply(PlaceLevelObjects(play, setUp, now), now);
+        links_.ShowPlayEvents(PlaceLevelObjects(play, links_.Types, setUp, now));
         SetUpLevelEffects(setUp, entryName, now);
         links_.LoadProgress(50);
         LoadLevelPictures(oldList);
@@ -104,13 +106,13 @@ void TLevelLoader::LoadLevelPictures(const std::vector<std::string>& oldList) {
             links_.SurfaceStore->DeleteSurface(name);
 }
 
-void TLevelLoader::MakeColorFishesSurfaces(uint32_t now) {
+void TLevelLoader::MakeColorFishesSurfaces(uint32_t) {
     TSurfEngine& store = *links_.SurfaceStore;
     BuildColorFishPictures(store, *links_.Archive, links_.Types, LevelPairs);
     store.DrawSurface("Background", "MemorySurface", 0, 0, nullptr);
     links_.Redraw.Fill(2);
-    for (int col = 1; col <= BoardColumns; ++col)
-        for (int row = 1; row <= BoardRows; ++row) links_.Presenter.NameCellPicture(col, row, now);
+    links_.Play.Pictures = links_.Presenter.MeasurePictures();
+    links_.ShowPlayEvents(ShowEveryCell(links_.Play, links_.Types));
 }
 
 void TLevelLoader::StartFirstLevel(uint32_t now) {

@@ -52,6 +52,8 @@ struct TLevelLoaderLinks {
     TRedrawGrid& Redraw;
     // Fills every cell of the board with new fishkas falling in.
     std::function<void()> FillBoard;
+    // Shows what the rules answered.
+    std::function<void(const TPlayEvents&)> ShowPlayEvents;
     // The game object's side of starting a game: the level-loading window at a percentage, the
     // play screen once the first level is loaded, and the instructions window with its examples.
     std::function<void(int)> LoadProgress;
@@ -77,8 +79,9 @@ class TLevelLoader {
     // Resets the play state, the board view, the effect lists, the pictures list and the timed
     // sounds.
     void ClearLevel();
-    // Builds the coloured pictures of the level's pieces, shows the background and names every
-    // cell's picture.
+    // Builds the coloured pictures of the level's pieces, tells the rules what the pictures are
+    // like, shows the background and every cell again. The clock is not needed any more: the
+    // callers still pass it.
     void MakeColorFishesSurfaces(uint32_t now);
 
     // The pictures the current level needs; the previous level's others are released.

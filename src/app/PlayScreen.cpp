@@ -3,54 +3,97 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
+#include "app/play/BoardGeometry.h"
 #include "core/KelException.h"
 
 namespace {
-
-constexpr TRect PlayArea{5, 30, 794, 595};
 
 int RoundShare(int distance, int32_t dt, int32_t remaining) {
     return int(std::nearbyint(double(distance) * dt / remaining));
 }
 
-}  // namespace
+// One handler per event kind; an event kind without a handler does not compile.
+template <class... Handlers>
+struct TEventHandlers : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+TEventHandlers(Handlers...) -> TEventHandlers<Handlers...>;
 
-void TPlayScreen::CellChanged(TCell cell, uint32_t now) {
-    links_.Presenter.NameCellPicture(cell.Col, cell.Row, now);
-    links_.Redraw.FillRect(CellBox(cell.Col, cell.Row));
+TRect RedrawRect(const TRedrawEvent& event) {
+    const int col = event.Cell.Col;
+    const TPoint at = event.Point;
+    switch (event.Area) {
+        case TRedrawArea::Cell:
+            return CellBox(event.Cell.Col, event.Cell.Row);
+        case TRedrawArea::Column:
+            return {65 * col - 63, 0, 65 * col + 2, 599};
+        case TRedrawArea::Around:
+            return {at.X - 32, at.Y - 36, at.X + 32, at.Y + 36};
+        case TRedrawArea::FinishBar:
+            return {0, 0, 100, 599};
+        case TRedrawArea::Pharaoh:
+            return {0, 0, 100, 100};
+    }
+    return {};
 }
 
-std::string TPlayScreen::CellPicture(TCell cell) const {
+}  // namespace
+
+void TPlayScreen::Apply(const TPlayEvents& events) {
+    const TEventHandlers handlers{
+        [&](const TCellEffectEvent& event) {
+            links_.Presenter.StartCellEffect(event.Cell, CellEffectFile(event.Effect), event.At);
+        },
+        [&](const TCellChangedEvent& event) {
+            links_.Presenter.NameCellPicture(event.Cell, event.Look);
+            links_.Redraw.FillRect(CellBox(event.Cell.Col, event.Cell.Row));
+        },
+        [&](const TCellBlastEvent& event) { StartCellBlast(event.Cell, event.Type, event.At); },
+        [&](const TCellEffectsFreedEvent& event) { FreeCellEffects(event.Cell, event.All); },
+        [&](const TFrameResetEvent& event) {
+            links_.View.Cell(event.Cell.Col, event.Cell.Row).Frame = 0;
+        },
+        [&](const TCellMovedEvent& event) { MoveCell(event.From, event.To); },
+        [&](const TFlightStartEvent& event) { StartFlight(event.To, event.From); },
+        [&](const TFlightAdvanceEvent& event) { AdvanceFlight(event); },
+        [&](const TFlightEndEvent& event) {
+            links_.View.Cell(event.Cell.Col, event.Cell.Row).FlyPicture.clear();
+        },
+        [&](const TScreenEffectEvent& event) {
+            StartScreenEffects(ScreenEffectOrders(event, Picture(event.Cell)));
+        },
+        [&](const TBreakEvent& event) {
+            const int32_t frames = event.Type >= 0 && size_t(event.Type) < links_.Types.size()
+                                       ? links_.Types[size_t(event.Type)].Frames()
+                                       : 1;
+            StartScreenEffects(BreakOrders(event, Picture(event.Cell), frames));
+        },
+        [&](const TScarabTurnEvent& event) { TurnScarabLine(event); },
+        [&](const TSoundEvent& event) {
+            links_.SoundEvents.ScheduleSoundEvent(event.Name, event.At, links_.Now());
+        },
+        [&](const TRedrawEvent& event) { links_.Redraw.FillRect(RedrawRect(event)); },
+        [&](const TGroupBonusEvent& event) { GroupBonus(event.N, event.At, event.Group); },
+        [](const TScoreChangedEvent&) {},
+        [](const THoverStaleEvent&) {},
+        [](const TLevelWonEvent&) {},
+        [](const TLevelLostEvent&) {},
+    };
+    for (const TPlayEvent& event : events) std::visit(handlers, event);
+}
+
+const std::string& TPlayScreen::Picture(TCell cell) const {
     return links_.View.Cell(cell.Col, cell.Row).SurfName;
 }
 
-TPoint TPlayScreen::CellPictureSize(TCell cell) const {
-    const TCellView& view = links_.View.Cell(cell.Col, cell.Row);
-    return {view.PicWidth, view.PicHeight};
-}
-
-bool TPlayScreen::PictureExists(const std::string& name) const {
-    return !name.empty() && links_.SurfaceStore && links_.SurfaceStore->IndexOfSurface(name) >= 0;
-}
-
-void TPlayScreen::ResetCellFrame(TCell cell) {
-    links_.View.Cell(cell.Col, cell.Row).Frame = 0;
-}
-
-void TPlayScreen::StartCellEffect(TCell cell, const std::string& file, uint32_t at) {
-    links_.Presenter.StartCellEffect(cell, file, at);
-}
-
-void TPlayScreen::FreeCellEffect(TCell cell) {
+void TPlayScreen::FreeCellEffects(TCell cell, bool all) {
     TCellView& view = links_.View.Cell(cell.Col, cell.Row);
     view.Effect.reset();
     view.EffectFile.clear();
-}
-
-void TPlayScreen::FreeCellEffects(TCell cell) {
-    FreeCellEffect(cell);
-    links_.View.Cell(cell.Col, cell.Row).Effect2.reset();
+    if (all) view.Effect2.reset();
 }
 
 void TPlayScreen::MoveCell(TCell from, TCell to) {
@@ -69,27 +112,26 @@ void TPlayScreen::MoveCell(TCell from, TCell to) {
     source.EffectFile.clear();
 }
 
-void TPlayScreen::RotateCells(const std::vector<TCell>& line) {
-    if (line.size() < 2) return;
+void TPlayScreen::TurnScarabLine(const TScarabTurnEvent& event) {
+    const std::vector<TCell>& line = event.Line;
+    if (line.empty()) return;
+    std::vector<std::string> pictures;
+    for (TCell cell : line) pictures.push_back(Picture(cell));
+    const TScarabTurnOrders orders = ScarabTurnOrders(event, pictures);
+    StartScreenEffects(orders.Slides);
+    // The breaks still shown where the fishkas were go; what showed each cell shows the next
+    // one, the last cell's goes to the first.
+    for (size_t i = line.size() - 1; i > 0; --i)
+        DeleteAllScreenEffectByName(links_.ScreenEffects, CellEffectName(line[i]));
     TCellView last = std::move(links_.View.Cell(line.back().Col, line.back().Row));
     for (size_t i = line.size() - 1; i > 0; --i)
         links_.View.Cell(line[i].Col, line[i].Row) =
             std::move(links_.View.Cell(line[i - 1].Col, line[i - 1].Row));
     links_.View.Cell(line.front().Col, line.front().Row) = std::move(last);
-}
-
-int TPlayScreen::CobraDirection(TCell cell) const {
-    const TCellView& view = links_.View.Cell(cell.Col, cell.Row);
-    if (!view.Effect || view.Effect->SystemCount() < 1) return 1;
-    const TKelParticleSystem* system = view.Effect->GetSystem(0);
-    if (!system || system->Particles.empty()) return 1;
-    const TKelParticle& particle = *system->Particles.front();
-    const int index = particle.IndexOfParam("Rotation");
-    const TKelParticleParams* rotation = particle.GetParamRecord(index);
-    if (!rotation) return 1;
-    const double value = rotation->Value[0];
-    // A value that names no facing turns no beam.
-    return std::isfinite(value) && std::fabs(value) < 1000 ? int(std::nearbyint(value)) : 0;
+    StartScreenEffects(orders.Wrap);
+    DeleteAllScreenEffectByName(links_.ScreenEffects, CellEffectName(line.back()));
+    DeleteAllScreenEffectByName(links_.ScreenEffects, CellEffectName(line.front()));
+    StartScreenEffect(orders.Click);
 }
 
 void TPlayScreen::ShowInFirstSystem(TKelParticleEffect& effect, const std::string& picture,
@@ -101,20 +143,23 @@ void TPlayScreen::ShowInFirstSystem(TKelParticleEffect& effect, const std::strin
     }
 }
 
-void TPlayScreen::StartCellBreakEffect(TCell cell, uint32_t now) {
+void TPlayScreen::StartCellBlast(TCell cell, int32_t type, uint32_t at) {
     TCellView& view = links_.View.Cell(cell.Col, cell.Row);
-    const TKelParticleEffect* source = links_.GlobalEffects.Find("efBreakFishka.xml");
+    const TKelParticleEffect* source = links_.GlobalEffects.Find(BlastEffectFile);
     if (!source) {
-        links_.Log.WriteLog("Can not find file name efBreakFishka.xml in GameFolder");
+        links_.Log.WriteLog(std::string("Can not find file name ") + BlastEffectFile +
+                            " in GameFolder");
         return;
     }
+    const int32_t frames =
+        type >= 0 && size_t(type) < links_.Types.size() ? links_.Types[size_t(type)].Frames() : 1;
     auto effect = std::make_unique<TKelParticleEffect>();
     effect->SetRandom(source->Random());
     effect->Assign(source);
-    ShowInFirstSystem(*effect, view.SurfName + "anime", links_.TypeFrames(cell));
-    StartEffect(*effect, now);
+    ShowInFirstSystem(*effect, view.SurfName + "anime", frames);
+    StartEffect(*effect, at);
     view.Effect = std::move(effect);
-    view.EffectFile = "efBreakFishka.xml";
+    view.EffectFile = BlastEffectFile;
 }
 
 void TPlayScreen::StartFlight(TCell to, TCell from) {
@@ -125,8 +170,12 @@ void TPlayScreen::StartFlight(TCell to, TCell from) {
     target.FlyFrom = CellCentre(from.Col, from.Row);
 }
 
-void TPlayScreen::AdvanceFlight(TCell cell, TPoint target, int32_t dt, int32_t remaining) {
+void TPlayScreen::AdvanceFlight(const TFlightAdvanceEvent& event) {
+    const TCell cell = event.Cell;
     TCellView& view = links_.View.Cell(cell.Col, cell.Row);
+    const TPoint centre = CellCentre(cell.Col, cell.Row);
+    const TPoint target = event.Falling ? TPoint{centre.X, event.FallY} : centre;
+    const int32_t dt = event.Dt, remaining = event.Remaining;
     const TPoint old = view.FlyFrom;
     view.FlyFrom.X += RoundShare(target.X - old.X, dt, remaining);
     view.FlyFrom.Y += RoundShare(target.Y - old.Y, dt, remaining);
@@ -134,10 +183,6 @@ void TPlayScreen::AdvanceFlight(TCell cell, TPoint target, int32_t dt, int32_t r
     links_.Redraw.FillRect(
         {std::min(old.X, view.FlyFrom.X) - half.X, std::min(old.Y, view.FlyFrom.Y) - half.Y,
          std::max(old.X, view.FlyFrom.X) + half.X, std::max(old.Y, view.FlyFrom.Y) + half.Y});
-}
-
-void TPlayScreen::EndFlight(TCell cell) {
-    links_.View.Cell(cell.Col, cell.Row).FlyPicture.clear();
 }
 
 void TPlayScreen::StartScreenEffect(const TScreenEffectOrder& order) {
@@ -169,28 +214,8 @@ void TPlayScreen::StartScreenEffect(const TScreenEffectOrder& order) {
         ShowInFirstSystem(effect, order.FirstSystemPicture, order.FirstSystemFrames);
 }
 
-bool TPlayScreen::ScreenEffectExists(const std::string& name) const {
-    return IndexOfScreenEffect(links_.ScreenEffects, name) >= 0;
-}
-
-void TPlayScreen::DeleteScreenEffects(const std::string& name) {
-    DeleteAllScreenEffectByName(links_.ScreenEffects, name);
-}
-
-void TPlayScreen::ScoreChanged() {
-    links_.ScoreChanged();
-}
-
-void TPlayScreen::PlaySound(const std::string& event, int64_t at) {
-    links_.SoundEvents.ScheduleSoundEvent(event, at, links_.Now());
-}
-
-void TPlayScreen::MarkRedraw(const TRect& rect) {
-    links_.Redraw.FillRect(rect);
-}
-
-void TPlayScreen::HoverAgain(uint32_t now) {
-    links_.HoverAgain(now);
+void TPlayScreen::StartScreenEffects(const std::vector<TScreenEffectOrder>& orders) {
+    for (const TScreenEffectOrder& order : orders) StartScreenEffect(order);
 }
 
 TEffectSources TPlayScreen::Sources() const {
@@ -251,8 +276,4 @@ void TPlayScreen::GroupBonus(int n, uint32_t at, const std::vector<TCell>& group
         CreateKelEffectFromFile(list, sources, request, links_.Now());
         links_.SoundEvents.ScheduleSoundEvent(std::string("GroupMade") + kind, at, links_.Now());
     });
-}
-
-void TPlayScreen::LevelComplete(uint32_t now) {
-    links_.LevelComplete(now);
 }

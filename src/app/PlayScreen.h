@@ -1,11 +1,11 @@
-// TPlayScreen: the game object's answer to the rules while a level is played. It shows what the
-// moves and timers decide: cell pictures and the effects attached to cells (through the board
+// TPlayScreen: shows what the rules decided while a level is played, by applying their play
+// events in order: cell pictures and the effects attached to cells (through the board
 // presenter), pictures flying into cells, screen effect instances made from effect files or from
-// the global effects, sound events and redraw marking. What belongs to other parts of the game
-// object (the hover preview under the mouse, the group bonus, winning the level) is handed back
-// through the links. It also shows the group bonus: the kind's word and the group's size in
-// digits. Relies on the board view and presenter, the effect instances, the global
-// effects, the sound events, the redraw grid and the surface store.
+// the global effects, sound events and redraw marking. It also shows the group bonus: the
+// kind's word and the group's size in digits. Events that belong to the play session (the hover
+// preview, the score labels, winning and losing the level) are left to it. Relies on the board
+// view and presenter, the play effects and geometry, the effect instances, the global effects,
+// the sound events, the redraw grid and the surface store.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,13 @@
 #include "app/audio/SoundEvents.h"
 #include "app/effects/GlobalEffects.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/play/PlayEffects.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"
 #include "resources/FileFolder.h"
-#include "rules/PlayOutput.h"
+#include "rules/FishkaTypes.h"
+#include "rules/PlayEvents.h"
 
 struct TPlayScreenLinks {
     std::unique_ptr<TFileFolder>& Archive;
@@ -39,46 +41,31 @@ struct TPlayScreenLinks {
     const TGlobalEffects& GlobalEffects;
     TSoundEvents& SoundEvents;
     TRedrawGrid& Redraw;
+    const TFishkaTypes& Types;
     // The clock of the pass.
     std::function<uint32_t()> Now;
-    std::function<void(uint32_t now)> HoverAgain;
-    std::function<void(uint32_t now)> LevelComplete;
-    std::function<void()> ScoreChanged;
-    // The frame count of the cell's piece strip.
-    std::function<int32_t(TCell)> TypeFrames;
 };
 
-class TPlayScreen : public IPlayOutput {
+class TPlayScreen {
   public:
     explicit TPlayScreen(TPlayScreenLinks links) : links_(std::move(links)) {}
 
-    void CellChanged(TCell cell, uint32_t now) override;
-    std::string CellPicture(TCell cell) const override;
-    TPoint CellPictureSize(TCell cell) const override;
-    bool PictureExists(const std::string& name) const override;
-    void ResetCellFrame(TCell cell) override;
-    void StartCellEffect(TCell cell, const std::string& file, uint32_t at) override;
-    void FreeCellEffect(TCell cell) override;
-    void FreeCellEffects(TCell cell) override;
-    void MoveCell(TCell from, TCell to) override;
-    void RotateCells(const std::vector<TCell>& line) override;
-    int CobraDirection(TCell cell) const override;
-    void StartCellBreakEffect(TCell cell, uint32_t now) override;
-    void StartFlight(TCell to, TCell from) override;
-    void AdvanceFlight(TCell cell, TPoint target, int32_t dt, int32_t remaining) override;
-    void EndFlight(TCell cell) override;
-    void StartScreenEffect(const TScreenEffectOrder& order) override;
-    bool ScreenEffectExists(const std::string& name) const override;
-    void DeleteScreenEffects(const std::string& name) override;
-    void PlaySound(const std::string& event, int64_t at) override;
-    void MarkRedraw(const TRect& rect) override;
-    void ScoreChanged() override;
-    void HoverAgain(uint32_t now) override;
-    void GroupBonus(int n, uint32_t at, const std::vector<TCell>& group) override;
-    void LevelComplete(uint32_t now) override;
+    // Shows the events in order; the play session's own events are skipped.
+    void Apply(const TPlayEvents& events);
+    // The group bonus of a group of n fishkas at tick `at`: nothing below three.
+    void GroupBonus(int n, uint32_t at, const std::vector<TCell>& group);
 
   private:
     TEffectSources Sources() const;
+    void FreeCellEffects(TCell cell, bool all);
+    void MoveCell(TCell from, TCell to);
+    void StartCellBlast(TCell cell, int32_t type, uint32_t at);
+    void StartFlight(TCell to, TCell from);
+    void AdvanceFlight(const TFlightAdvanceEvent& event);
+    void StartScreenEffect(const TScreenEffectOrder& order);
+    void StartScreenEffects(const std::vector<TScreenEffectOrder>& orders);
+    void TurnScarabLine(const TScarabTurnEvent& event);
+    const std::string& Picture(TCell cell) const;
     // Shows a copy of a global effect whose first system draws `picture` in `frames` frames.
     static void ShowInFirstSystem(TKelParticleEffect& effect, const std::string& picture,
                                   int32_t frames);

@@ -1,5 +1,6 @@
 // The tutorial popups' placement and arrows.
 #include "app/TutorialArrow.h"
+#include "app/play/BoardGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
-// Board shape, neighbour table and geometry.
+// Board shape, neighbour table, board units and the cobra's turning.
 #include "rules/Board.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -97,38 +96,16 @@ static int Raise(int col) {
     return col % 2 == 1 ? 36 : 0;
 }
 
-TPoint CellCentre(int col, int row) {
+TPoint BoardCentre(int col, int row) {
     return {65 * col - 31, 73 * row - 29 - Raise(col)};
 }
 
-TRect CellBox(int col, int row) {
-    const int left = 65 * col - 63, top = 73 * row - 65 - Raise(col);
-    return {left, top, left + 64, top + 72};
+int32_t BoardBoxTop(int col, int row) {
+    return 73 * row - 65 - Raise(col);
 }
 
-TCell FoundMoouseOverFish(TPoint mouse) {
-    for (int row = 1; row <= BoardRows; ++row) {
-        for (int col = 1; col <= BoardColumns; ++col) {
-            const TPoint centre = CellCentre(col, row);
-            const double distance =
-                std::hypot(double(mouse.X - centre.X), double(mouse.Y - centre.Y));
-            if (std::nearbyint(distance) < 37) return {col, row};
-        }
-    }
-    return {};
-}
-
-const char* ScarabPictureName(uint8_t kind) {
-    switch (kind) {
-        case fkScarab0:
-            return "ScarabBonus0.png";
-        case fkScarab60:
-            return "ScarabBonus60.png";
-        default:
-            return "ScarabBonus300.png";
-    }
-}
-
-const char* ObjectEffectFile(uint8_t kind) {
-    return kind == fkCobra ? "efCobraRotate.xml" : kind == fkCoin ? "efCoin.xml" : "efPyramid.xml";
+int CobraFacing(int64_t age) {
+    if (age < 0) return 6;
+    const int step = int((age / 5250) % 6);
+    return step == 0 ? 6 : step;
 }

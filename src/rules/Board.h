@@ -1,12 +1,13 @@
 // The board of the puzzle: 13 columns by 9 rows of hexagonal cells (both counted from 1), the
 // cell record TFish (what the rules decide about a cell; how it is shown is the screen's), the
-// board's shape, its neighbour table and its geometry on the screen (columns 65 pixels apart,
-// rows 73 apart, odd columns raised by 36 pixels). Relies on the geometry types of core.
+// board's shape, its neighbour table and the board units that falls and slides are measured in
+// (columns 65 units apart, rows 73 apart, odd columns raised by 36). Relies on the geometry
+// types of core.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "core/Geometry.h"
 
@@ -32,13 +33,6 @@ enum TFishExtra : uint8_t {
     feBomb36 = 4,  // along neighbour directions 3 and 6
     feBonusGem = 8,
 };
-
-// The still picture of a scarab cell (kinds fkScarab0, fkScarab60, fkScarab300).
-const char* ScarabPictureName(uint8_t kind);
-// The effect a cobra, pyramid or coin cell shows.
-const char* ObjectEffectFile(uint8_t kind);
-// The effect a fishka carrying a jump ball shows.
-constexpr const char* JumpBallEffectFile = "efJumpBall.xml";
 
 struct TDoublePoint {
     double X = 0, Y = 0;
@@ -70,6 +64,11 @@ struct TFish {
     double FallSpeed = 0;
     bool InGroup = false;
     int32_t GroupClass = 0;
+    // Half the height of the picture the cell was last shown with (0 without one): a fishka
+    // starts to fall from where that picture rested.
+    int32_t ShownHalfHeight = 0;
+    // A cobra turns by itself from this tick on (none: it faces up); see CobraFacing.
+    std::optional<int64_t> TurnStart;
 };
 
 // A cell position; (-1, -1) is none.
@@ -121,11 +120,12 @@ class TBoard {
 // near); none is near nothing.
 bool Near(TCell a, TCell b);
 
-// Screen geometry of cell (col, row).
-TPoint CellCentre(int col, int row);
-// The cell's box for redrawing, Right and Bottom inclusive: 65 pixels wide, 73 high.
-TRect CellBox(int col, int row);
+// The centre of cell (col, row) in board units; also for rows above the board.
+TPoint BoardCentre(int col, int row);
+// The top of the cell's box (73 units high) in board units; also for rows above the board.
+int32_t BoardBoxTop(int col, int row);
 
-// The cell whose centre lies less than 37 pixels (rounded distance) from the point; rows first,
-// then columns; (-1, -1) when none. The board's shape is not considered.
-TCell FoundMoouseOverFish(TPoint mouse);
+// A cobra faces each of the six neighbour directions for 5250 ms in turn, 6 (up-left) first,
+// then 1 (up) to 5, and starts over: its facing `age` ms after its turn started. A turn not yet
+// begun (a negative age) shows its first facing.
+int CobraFacing(int64_t age);

@@ -42,19 +42,19 @@ void TPlayRules::RenewFishka(TCell cell) {
     fish.Has = {};
     PutNewFishka(fish, NextFishka(cell));
     fish.Falling = true;
-    links_.Out.ResetCellFrame(cell);
+    Emit(TFrameResetEvent{cell});
 }
 
-void TPlayRules::MakeNewFallDownFish(TCell cell, uint32_t now) {
+void TPlayRules::MakeNewFallDownFish(TCell cell) {
     Guarded("Exception error in TKelGameEngine.MakeNewFallDownFish!", [&] {
         TFish& fish = Fish(cell);
-        links_.Out.FreeCellEffects(cell);
+        FreeEffects(cell, true);
         fish.JumpBall = false;
         RenewFishka(cell);
-        fish.FallY = 0;  // from the top edge of the screen
+        fish.FallY = 0;  // from the top edge of the board
         fish.FallSpeed = 0;
         fish.HiddenUntil = -1;
-        links_.Out.CellChanged(cell, now);
+        CellChanged(cell);
     });
 }
 
@@ -70,13 +70,13 @@ void TPlayRules::FillBoxByFishes() {
                 fish.Animate = false;
                 fish.Has = {};
                 PutNewFishka(fish, RandomFishka());
-                links_.Out.CellChanged(cell, 0);
-                links_.Out.FreeCellEffect(cell);
+                CellChanged(cell);
+                FreeEffects(cell, false);
                 fish.Falling = true;
                 fish.JumpBall = false;
-                // The whole board starts above the screen, each column 73 pixels higher than
+                // The whole board starts above its top edge, each column 73 units higher than
                 // the one to its left, so the columns arrive one after another.
-                fish.FallY = 73 * (row - 9) + 44 - PictureHalfHeight(cell) - 73 * col;
+                fish.FallY = 73 * (row - 9) + 44 - fish.ShownHalfHeight - 73 * col;
                 fish.FallSpeed = 0;
             }
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/KelException.h"
+#include "rules/Merge.h"
 #include "rules/MoveChooser.h"
 #include "rules/PlayRules.h"
 
@@ -84,14 +85,15 @@ bool TPlayRules::AnyMoveLeft() const {
                 for (int r = 1; r <= BoardRows; ++r) {
                     const TCell to{c, r};
                     if (board.CellExists(c, r) && !(to == from) &&
-                        (Near(from, to) || Fish(from).JumpBall) && Mergeable(Fish(from), Fish(to)))
+                        (Near(from, to) || Fish(from).JumpBall) &&
+                        MergeInto(Fish(from), Fish(to), links_.Types))
                         return true;
                 }
         }
     return false;
 }
 
-void TPlayRules::RenewDeadBoard(uint32_t now) {
+void TPlayRules::RenewDeadBoard() {
     Guarded("Exception error in TKelGameEngine.RenewDeadBoard!", [&] {
         if (AnyMoveLeft()) return;
         // Bombs, gems and jump balls are the player's to use: their fishkas stay.
@@ -109,7 +111,7 @@ void TPlayRules::RenewDeadBoard(uint32_t now) {
             const size_t pick = size_t(links_.Random.Random(int32_t(renewable.size())));
             // The renewal borrows the smart choice without using up the count of a check.
             ++Game().SmartCount;
-            MakeNewFallDownFish(renewable[pick], now);
+            MakeNewFallDownFish(renewable[pick]);
             renewable.erase(renewable.begin() + std::ptrdiff_t(pick));
         }
         Game().BoardCheckDue = true;  // looked at again once the new fishkas have landed

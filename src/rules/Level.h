@@ -43,6 +43,8 @@ struct TLevel {
     int32_t DecPerSecond = 0, IncPerFish = 0, DownScarabPerSecond = 0;
     std::vector<TPopupWindow> PopupWindows;  // the popup shown first is the last entry
     std::vector<TCell> HintPath;             // the chain the last check for moves found
+    // A scarab's line moves until this tick; no scarab takes a click before (-1: none moves).
+    int64_t LineMovingUntil = -1;
 };
 
 struct TPutFish {

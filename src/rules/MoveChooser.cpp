@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "rules/Merge.h"
+
 namespace {
 
 constexpr int CompleteWorth = 1000;
@@ -23,22 +25,6 @@ bool HoldsPieces(const TFish& fish) {
 int PiecesOf(const TFish& fish, const TFishkaTypes& types) {
     return fish.Type >= 0 && size_t(fish.Type) < types.size() ? types[size_t(fish.Type)].PieceCount
                                                               : 0;
-}
-
-bool Compatible(const TFish& a, const TFish& b) {
-    return a.Color == b.Color || a.Kind == fkGhost || b.Kind == fkGhost;
-}
-
-// The fishka `to` becomes when `from` moves into it.
-TFish Merged(const TFish& from, const TFish& to, int pieces) {
-    TFish result = to;
-    for (int i = 1; i <= pieces; ++i)
-        result.Has[size_t(i)] = from.Has[size_t(i)] || to.Has[size_t(i)];
-    if (to.Kind != fkGhost || from.Kind != fkGhost) {
-        result.Kind = fkNormal;
-        if (from.Kind != fkGhost) result.Color = from.Color;
-    }
-    return result;
 }
 
 int HeldCount(const TFish& fish, int pieces) {
@@ -83,7 +69,7 @@ int MergeWorth(const TLevel& level, const TFishkaTypes& types, TCell from, TCell
     const TFish& source = board.Cell(from.Col, from.Row);
     const TFish& target = board.Cell(to.Col, to.Row);
     const int pieces = PiecesOf(target, types);
-    const TFish result = Merged(source, target, pieces);
+    const TFish result = *MergeInto(source, target, types);
     const int held = HeldCount(result, pieces);
     if (held == pieces) {
         int worth = CompleteWorth;
@@ -133,13 +119,8 @@ bool BoardQuiet(const TBoard& board, int64_t now) {
 }
 
 bool MergeAllowed(const TFish& from, const TFish& to, const TFishkaTypes& types) {
-    if (!HoldsPieces(from) || !HoldsPieces(to) || from.Type != to.Type || !Compatible(from, to))
-        return false;
-    const int pieces = PiecesOf(to, types);
-    if (pieces == 0) return false;
-    for (int i = 1; i <= pieces; ++i)
-        if (from.Has[size_t(i)] && to.Has[size_t(i)]) return false;
-    return HeldCount(from, pieces) > 0;
+    return HoldsPieces(from) && HoldsPieces(to) && HeldCount(from, PiecesOf(to, types)) > 0 &&
+           MergeInto(from, to, types);
 }
 
 std::vector<TChosenMove> RankMerges(const TLevel& level, const TFishkaTypes& types) {

@@ -21,7 +21,8 @@ struct TChosenMove {
 // sees the fishkas the player sees.
 bool BoardQuiet(const TBoard& board, int64_t now);
 
-// Whether moving the pieces of `from` into `to` is a merge the rules accept.
+// Whether moving the pieces of `from` into `to` is a merge the rules accept (MergeInto) between
+// two resting fishkas, and `from` holds a piece to move.
 bool MergeAllowed(const TFish& from, const TFish& to, const TFishkaTypes& types);
 
 // Every accepted merge with its worth, best first (ties in board order).

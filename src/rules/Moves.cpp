@@ -4,20 +4,13 @@
 #include <algorithm>
 
 #include "core/KelException.h"
+#include "rules/Merge.h"
 #include "rules/PlayRules.h"
 
 namespace {
 
-constexpr const char* MoveTemplate = "efMove.xml";
-
 bool IsObjectKind(uint8_t kind) {
     return kind >= fkScarab0 && kind <= fkPyramid;
-}
-
-std::string PathText(const std::string& timing, TPoint from, TPoint to) {
-    return "Set Linear; Set Timing " + timing + "; Path (" + std::to_string(from.X) + "," +
-           std::to_string(from.Y) + ") (" + std::to_string(to.X) + "," + std::to_string(to.Y) +
-           "); Ending Stop;";
 }
 
 const char* SelectSound(const TFish& fish) {
@@ -36,16 +29,6 @@ int TPlayRules::PieceCount(const TFish& fish) const {
 
 bool TPlayRules::ColourCompatible(const TFish& a, const TFish& b) const {
     return a.Color == b.Color || a.Kind == fkGhost || b.Kind == fkGhost;
-}
-
-bool TPlayRules::Mergeable(const TFish& from, const TFish& to) const {
-    // Objects never merge (a coin counts as a fishka), and empty cells hold nothing to move.
-    const int pieces = PieceCount(to);
-    if (IsObjectKind(to.Kind) || IsObjectKind(from.Kind) || pieces == 0) return false;
-    if (!ColourCompatible(from, to) || from.Type != to.Type) return false;
-    for (int i = 1; i <= pieces; ++i)
-        if (to.Has[size_t(i)] && from.Has[size_t(i)]) return false;
-    return true;
 }
 
 void TPlayRules::ClickOnCell(TCell cell, uint32_t now) {
@@ -79,8 +62,8 @@ void TPlayRules::ClickOnCell(TCell cell, uint32_t now) {
             return;
         }
         game.SelectedCell = cell;
-        links_.Out.ResetCellFrame(cell);
-        if (const char* sound = SelectSound(Fish(cell))) links_.Out.PlaySound(sound, -1);
+        Emit(TFrameResetEvent{cell});
+        if (const char* sound = SelectSound(Fish(cell))) Sound(sound);
     });
 }
 
@@ -94,8 +77,8 @@ void TPlayRules::PressSpaceInGamePlay(uint32_t now) {
         const TCell selected = game.SelectedCell;
         if (selected.IsNone() || (!Near(cursor, selected) && !Fish(selected).JumpBall)) {
             game.SelectedCell = cursor;
-            links_.Out.ResetCellFrame(cursor);
-            links_.Out.PlaySound("Select", -1);
+            Emit(TFrameResetEvent{cursor});
+            Sound("Select");
             return;
         }
         if (PutFishInsideFish(cursor, selected, now)) {
@@ -146,13 +129,8 @@ bool TPlayRules::PutInsideMarkedToOnWillComplete() const {
         const TFish& from = Fish(selected);
         const TFish& to = Fish(hover);
         if (!board.Adjacent(selected, hover) && !from.JumpBall) return false;
-        if (IsObjectKind(from.Kind) || IsObjectKind(to.Kind)) return false;
-        if (from.Type != to.Type || !ColourCompatible(from, to)) return false;
-        const int pieces = PieceCount(from);
-        if (pieces == 0) return false;
-        for (int i = 1; i <= pieces; ++i)
-            if (from.Has[size_t(i)] == to.Has[size_t(i)]) return false;
-        return true;
+        const std::optional<TFish> merged = MergeInto(from, to, links_.Types);
+        return merged && FullFishka(*merged, links_.Types);
     });
 }
 
@@ -175,46 +153,45 @@ bool TPlayRules::PutFishInsideFish(TCell dest, TCell src, uint32_t now) {
             if (FullMakeFishka(from, links_.Types)) return false;
             from.Has = from.Will;
             from.MergeTime = -1;
-            links_.Out.CellChanged(src, now);
+            CellChanged(src);
         }
-        if (!Mergeable(from, to)) return false;
+        const std::optional<TFish> merged = MergeInto(from, to, links_.Types);
+        if (!merged) return false;
 
         TGame& game = Game();
-        to.Extras |= from.Extras;
+        to.Extras = merged->Extras;
         const bool near = Near(dest, src);
         if (from.JumpBall && !to.JumpBall) {
             if (near) {
-                links_.Out.StartCellEffect(dest, JumpBallEffectFile, now);
+                Emit(TCellEffectEvent{dest, TCellEffect::JumpBall, now});
                 to.JumpBall = true;
             } else {
                 game.LastMoveCell = TCell{};  // the ball was used for a jump
             }
         }
+        // The group is found among the destination's look-alikes before the merge changes it.
         TGroup group;
         CheckSameFishes(group, dest, src);
         // Slots past the type's pieces are cleared: a cell refilled with a smaller type may
         // still hold them from an earlier fishka, and the merge copies Will into Has.
-        for (int i = 1; i <= MaxPieces; ++i)
-            to.Will[size_t(i)] = i <= pieces && (from.Has[size_t(i)] || to.Has[size_t(i)]);
-        if (to.Kind != fkGhost || from.Kind != fkGhost) {
-            to.Kind = fkNormal;
-            if (from.Kind != fkGhost) to.Color = from.Color;
-        }
-        links_.Out.CellChanged(dest, now);
+        for (int i = 1; i <= MaxPieces; ++i) to.Will[size_t(i)] = merged->Has[size_t(i)];
+        to.Kind = merged->Kind;
+        to.Color = merged->Color;
+        CellChanged(dest);
 
         if (FullMakeFishka(to, links_.Types)) {
             if (group.empty() || !(group.front() == dest)) group.insert(group.begin(), dest);
             ScheduleCompletion(dest, src, group, now);
         } else {
-            links_.Out.PlaySound("Insert", int64_t(now) + 300);
+            Sound("Insert", int64_t(now) + 300);
         }
 
         // The pieces fly into the destination.
         game.SelectedCell = dest;
         to.MergeTime = int32_t(now + 300);
-        links_.Out.StartFlight(dest, src);
+        Emit(TFlightStartEvent{dest, src});
         from.HiddenUntil = int32_t(now + 300);
-        links_.Out.FreeCellEffect(src);
+        FreeEffects(src, false);
 
         // The vacated source.
         const bool belowInColumn = src.Col == dest.Col && src.Row > dest.Row;
@@ -222,7 +199,7 @@ bool TPlayRules::PutFishInsideFish(TCell dest, TCell src, uint32_t now) {
             to.FromSide = links_.Play.Level.Board.NeighboursSide(src, dest);
             if (links_.Params.DownFall) {
                 if (belowInColumn) {
-                    MakeNewFallDownFish(src, now);
+                    MakeNewFallDownFish(src);
                 } else {
                     from.RemoveTime = int32_t(now + 200);
                     from.HiddenUntil = int32_t(now + 200);
@@ -232,7 +209,7 @@ bool TPlayRules::PutFishInsideFish(TCell dest, TCell src, uint32_t now) {
             to.Pinned = true;  // stays in place while its column collapses
         } else {
             if (belowInColumn)
-                MakeNewFallDownFish(src, now);
+                MakeNewFallDownFish(src);
             else
                 from.RemoveTime = int32_t(now);
             to.ShiftRefill = false;
@@ -248,8 +225,8 @@ void TPlayRules::ScheduleCompletion(TCell dest, TCell src, TGroup& group, uint32
     game.ImpactSound = true;
     const int64_t t0 = int64_t(now) + 300 + 100 * (n - 1);
     if (to.Type >= 0 && to.Type <= 2)
-        links_.Out.PlaySound("FishType" + std::to_string(to.Type + 1) + "Complete", t0 + 500);
-    links_.Out.PlaySound("FullSphere", int64_t(now) + 300);
+        Sound("FishType" + std::to_string(to.Type + 1) + "Complete", t0 + 500);
+    Sound("FullSphere", int64_t(now) + 300);
 
     int64_t k = 1;
     for (size_t j = 1; j < group.size(); ++j) {
@@ -258,24 +235,24 @@ void TPlayRules::ScheduleCompletion(TCell dest, TCell src, TGroup& group, uint32
         member.Will = to.Will;
         member.MergeTime = int32_t(int64_t(now) + 300 + k * 100);
         ++k;
-        links_.Out.PlaySound("FullSphere", int64_t(now) + 300 + int64_t(j) * 100);
+        Sound("FullSphere", int64_t(now) + 300 + int64_t(j) * 100);
         member.BreakTime = int32_t(t0);
         member.ShiftRefill = false;
         member.Color = to.Color;
         member.Kind = to.Kind;
         member.InGroup = true;
-        links_.Out.EndFlight(cell);
-        links_.Out.CellChanged(cell, now);
+        Emit(TFlightEndEvent{cell});
+        CellChanged(cell);
         // Members touching the source merge with the destination; the others follow one by
         // one, 100 ms apart.
         if (Board().Adjacent(src, cell)) {
             member.MergeTime = int32_t(now + 300);
-            links_.Out.StartFlight(cell, src);
+            Emit(TFlightStartEvent{cell, src});
             --k;
         }
     }
     if (n > 1) to.InGroup = true;
-    links_.Out.GroupBonus(int(n), uint32_t(t0 + 1000), group);
+    Emit(TGroupBonusEvent{int(n), uint32_t(t0 + 1000), group});
     to.BreakTime = int32_t(t0);
     if (game.LastMoveCell == dest || game.LastMoveCell == src) {
         // The move continues the previous one: the next fishka here gets a jump ball.
@@ -314,40 +291,8 @@ void TPlayRules::CheckSameFishes(TGroup& group, TCell cell, TCell other) const {
 
 void TPlayRules::CreateCanNotMoveEffect(TCell selected, TCell cell, uint32_t now) {
     Guarded("Exception error in TKelGameEngine.CreateCanNotMoveEffect!", [&] {
-        const TPoint a = CellCentre(selected.Col, selected.Row);
-        const TPoint b = CellCentre(cell.Col, cell.Row);
-        TScreenEffectOrder order;
-        order.File = MoveTemplate;
-        order.FromGlobal = true;
-        order.ClipToBoard = true;
-        order.Picture = links_.Out.CellPicture(selected);
-        order.LifetimeMs = 150;
-        order.Name = "CanNotMove";
-        order.Path = PathText("0.15", a, b);
-        order.Start = now;
-        links_.Out.StartScreenEffect(order);
-        order.Name = "CanNotMove1";
-        order.Path = PathText("0.15", b, a);
-        order.Start = now + 150;
-        links_.Out.StartScreenEffect(order);
+        ScreenEffect(TScreenEffect::RefusedMove, selected, now, cell);
         Fish(selected).HiddenUntil = int32_t(now + 300);
-        links_.Out.PlaySound("Error", int64_t(now) + 150);
-    });
-}
-
-void TPlayRules::CreateMoveEffect(const std::string& name, const std::string& templateFile,
-                                  TPoint from, TPoint to, const std::string& picture,
-                                  uint32_t now) {
-    Guarded("Exception error in TKelGameEngine.CreateMoveEffect!", [&] {
-        TScreenEffectOrder order;
-        order.Name = name;
-        order.File = templateFile;
-        order.FromGlobal = true;
-        order.ClipToBoard = true;
-        order.Picture = picture;
-        order.Path = PathText("0.3", from, to);
-        order.Start = now;
-        order.LifetimeMs = 300;
-        links_.Out.StartScreenEffect(order);
+        Sound("Error", int64_t(now) + 150);
     });
 }

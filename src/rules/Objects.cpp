@@ -13,34 +13,21 @@ namespace {
 // The walk and shift slots of a scarab's axis, forward and back.
 struct TScarabAxis {
     int Walk, Shift;
-    const char* Effect;
-    TPoint Leave, Arrive;  // the wrap's fading paths: to (X, Y) + Leave, from (X, Y) + Arrive
 };
 
 TScarabAxis ScarabAxis(uint8_t kind, bool back) {
     switch (kind) {
         case fkScarab0:
-            return back ? TScarabAxis{1, 4, "efClickOnScarabBonus0_Back.xml", {0, 37}, {0, -72}}
-                        : TScarabAxis{4, 1, "efClickOnScarabBonus0.xml", {0, -36}, {0, 37}};
+            return back ? TScarabAxis{1, 4} : TScarabAxis{4, 1};
         case fkScarab60:
-            return back ? TScarabAxis{2, 5, "efClickOnScarabBonus60_Back.xml", {-65, 37}, {65, -36}}
-                        : TScarabAxis{5, 2, "efClickOnScarabBonus60.xml", {65, -36}, {-65, 37}};
+            return back ? TScarabAxis{2, 5} : TScarabAxis{5, 2};
         default:
-            return back
-                       ? TScarabAxis{6, 3, "efClickOnScarabBonus300_Back.xml", {65, 37}, {-65, -36}}
-                       : TScarabAxis{3, 6, "efClickOnScarabBonus300.xml", {-65, -36}, {65, 37}};
+            return back ? TScarabAxis{6, 3} : TScarabAxis{3, 6};
     }
 }
 
-constexpr const char* MoveEffect = "efMove.xml";
-
-std::string CellName(TCell cell) {
-    return std::to_string(cell.Col) + "," + std::to_string(cell.Row);
-}
-
-TPoint Offset(TPoint point, TPoint by) {
-    return {point.X + by.X, point.Y + by.Y};
-}
+// A scarab's line takes this long to move.
+constexpr uint32_t LineMoveMs = 300;
 
 }  // namespace
 
@@ -59,70 +46,49 @@ void TPlayRules::ClickOnObject(TCell cell, uint32_t now) {
 }
 
 void TPlayRules::ClickOnScarab(TCell scarab, bool back, uint32_t now) {
-    Guarded(
-        back ? "Exception error in TKelGameEngine.ClickOnScarabBack!"
-             : "Exception error in TKelGameEngine.ClickOnScarab!",
-        [&] {
-            IPlayOutput& out = links_.Out;
-            if (out.ScreenEffectExists("MoveScarab")) return;
-            const TBoard& board = Board();
-            const TScarabAxis axis = ScarabAxis(Fish(scarab).Kind, back);
-            // The line starts at the far end in the walk direction; the walk never returns
-            // to a cell, so it ends within the board's cells.
-            TCell start = scarab;
-            for (TCell next = board.Neighbour(start.Col, start.Row, axis.Walk); !next.IsNone();
-                 next = board.Neighbour(start.Col, start.Row, axis.Walk))
-                start = next;
-            if (start == scarab) start = board.Neighbour(scarab.Col, scarab.Row, axis.Shift);
-            if (start.IsNone()) return;  // a scarab alone on its line
-            std::vector<TCell> line{start};
-            for (TCell next = board.Neighbour(start.Col, start.Row, axis.Shift); !next.IsNone();) {
-                if (next == scarab) {
-                    next = board.Neighbour(scarab.Col, scarab.Row, axis.Shift);
-                    continue;
+    Guarded(back ? "Exception error in TKelGameEngine.ClickOnScarabBack!"
+                 : "Exception error in TKelGameEngine.ClickOnScarab!",
+            [&] {
+                if (int64_t(now) < Level().LineMovingUntil) return;
+                const TBoard& board = Board();
+                const TScarabAxis axis = ScarabAxis(Fish(scarab).Kind, back);
+                // The line starts at the far end in the walk direction; the walk never returns
+                // to a cell, so it ends within the board's cells.
+                TCell start = scarab;
+                for (TCell next = board.Neighbour(start.Col, start.Row, axis.Walk); !next.IsNone();
+                     next = board.Neighbour(start.Col, start.Row, axis.Walk))
+                    start = next;
+                if (start == scarab) start = board.Neighbour(scarab.Col, scarab.Row, axis.Shift);
+                if (start.IsNone()) return;  // a scarab alone on its line
+                std::vector<TCell> line{start};
+                for (TCell next = board.Neighbour(start.Col, start.Row, axis.Shift);
+                     !next.IsNone();) {
+                    if (next == scarab) {
+                        next = board.Neighbour(scarab.Col, scarab.Row, axis.Shift);
+                        continue;
+                    }
+                    line.push_back(next);
+                    next = board.Neighbour(next.Col, next.Row, axis.Shift);
                 }
-                line.push_back(next);
-                next = board.Neighbour(next.Col, next.Row, axis.Shift);
-            }
 
-            // Every fishka moves one cell along the line, the last one wraps to the start.
-            std::vector<std::string> pictures;
-            for (TCell cell : line) pictures.push_back(out.CellPicture(cell));
-            for (size_t i = 0; i + 1 < line.size(); ++i)
-                CreateMoveEffect("MoveScarab", MoveEffect, CellCentre(line[i].Col, line[i].Row),
-                                 CellCentre(line[i + 1].Col, line[i + 1].Row), pictures[i], now);
-            const TFish wrapped = Fish(line.back());
-            for (size_t i = line.size() - 1; i > 0; --i) {
-                TFish& fish = Fish(line[i]);
-                fish = Fish(line[i - 1]);
-                const TPoint from = CellCentre(line[i - 1].Col, line[i - 1].Row);
-                fish.SlidePos = {double(from.X), double(from.Y)};
-                fish.SlideTarget = CellCentre(line[i].Col, line[i].Row);
-                fish.SlideTime = int32_t(now + 300);
-                fish.HiddenUntil = int32_t(now + 300);
-                out.DeleteScreenEffects(CellName(line[i]));
-            }
-            Fish(start) = wrapped;
-            Fish(start).HiddenUntil = int32_t(now + 300);
-            out.RotateCells(line);
-            const TPoint far = CellCentre(line.back().Col, line.back().Row);
-            const TPoint first = CellCentre(start.Col, start.Row);
-            CreateMoveEffect("MoveScarab", "efMoveAlpha10.xml", far, Offset(far, axis.Leave),
-                             pictures.back(), now);
-            CreateMoveEffect("MoveScarab", "efMoveAlpha01.xml", Offset(first, axis.Arrive), first,
-                             pictures.back(), now);
-            out.DeleteScreenEffects(CellName(line.back()));
-            out.DeleteScreenEffects(CellName(start));
-
-            Fish(scarab).HiddenUntil = int32_t(now + 300);
-            TScreenEffectOrder click;
-            click.Name = "ClickOnScarab";
-            click.File = axis.Effect;
-            click.Position = CellCentre(scarab.Col, scarab.Row);
-            click.Start = now;
-            out.StartScreenEffect(click);
-            out.PlaySound("ClickOnScarab", -1);
-        });
+                // Every fishka slides one cell along the line, the last one wraps to the start.
+                const TFish wrapped = Fish(line.back());
+                for (size_t i = line.size() - 1; i > 0; --i) {
+                    TFish& fish = Fish(line[i]);
+                    fish = Fish(line[i - 1]);
+                    const TPoint from = BoardCentre(line[i - 1].Col, line[i - 1].Row);
+                    fish.SlidePos = {double(from.X), double(from.Y)};
+                    fish.SlideTarget = BoardCentre(line[i].Col, line[i].Row);
+                    fish.SlideTime = int32_t(now + LineMoveMs);
+                    fish.HiddenUntil = int32_t(now + LineMoveMs);
+                }
+                Fish(start) = wrapped;
+                Fish(start).HiddenUntil = int32_t(now + LineMoveMs);
+                Fish(scarab).HiddenUntil = int32_t(now + LineMoveMs);
+                Level().LineMovingUntil = int64_t(now) + LineMoveMs;
+                Emit(TScarabTurnEvent{scarab, Fish(scarab).Kind, back, line, now});
+                Sound("ClickOnScarab");
+            });
 }
 
 void TPlayRules::RightMouseDownInGamePlay(TCell cell, uint32_t now) {
@@ -130,13 +96,11 @@ void TPlayRules::RightMouseDownInGamePlay(TCell cell, uint32_t now) {
         if (!Board().CellExists(cell.Col, cell.Row)) return;
         const uint8_t kind = Fish(cell).Kind;
         if (kind == fkCobra) {
-            // The turning effect shows facing k from k x 5250 ms on: starting it that much
-            // earlier shows the next facing now.
-            const int direction = links_.Out.CobraDirection(cell);
-            const int next = ((direction + 1) % 6 + 6) % 6;
-            links_.Out.FreeCellEffect(cell);
-            links_.Out.StartCellEffect(cell, ObjectEffectFile(fkCobra),
-                                       uint32_t(int64_t(now) - int64_t(next) * 5250));
+            // A turn shows facing k from k x 5250 ms on: starting it that much earlier shows
+            // the next facing now.
+            const int next = (CobraDirection(cell, now) + 1) % 6;
+            FreeEffects(cell, false);
+            StartObjectEffect(cell, int64_t(now) - int64_t(next) * 5250);
         } else if (kind >= fkScarab0 && kind <= fkScarab300) {
             ClickOnScarab(cell, true, now);
             Game().SelectedCell = Game().LastMoveCell = TCell{};
@@ -146,7 +110,7 @@ void TPlayRules::RightMouseDownInGamePlay(TCell cell, uint32_t now) {
 
 void TPlayRules::ClickOnCobra(TCell cobra, uint32_t now) {
     Guarded("Exception error in TKelGameEngine.ClickOnCobra!", [&] {
-        const int d = links_.Out.CobraDirection(cobra);
+        const int d = CobraDirection(cobra, now);
         const int C = cobra.Col, R = cobra.Row;
         const bool odd = C % 2 == 1;
         std::optional<TFish> first;
@@ -193,14 +157,8 @@ void TPlayRules::ClickOnCobra(TCell cobra, uint32_t now) {
         fish.RemoveTime = int32_t(now + 500);
         fish.Has[1] = false;
         fish.Will = fish.Has;
-        if (d >= 1 && d <= 6) {
-            TScreenEffectOrder strike;
-            strike.Name = strike.File = "efClickOnCobra" + std::to_string(d) + ".xml";
-            strike.Position = CellCentre(C, R);
-            strike.Start = now;
-            links_.Out.StartScreenEffect(strike);
-        }
-        links_.Out.PlaySound("ClickOnSnake", -1);
+        if (d >= 1 && d <= 6) ScreenEffect(TScreenEffect::CobraStrike, cobra, now, {}, d);
+        Sound("ClickOnSnake");
     });
 }
 
@@ -220,16 +178,9 @@ void TPlayRules::ClickOnPyramid(TCell pyramid, uint32_t now) {
         fish.RemoveTime = fish.HiddenUntil = int32_t(now);
         fish.Has[1] = false;
         fish.Will = fish.Has;
-        links_.Out.PlaySound("ClickOnPyramid", -1);
+        Sound("ClickOnPyramid");
         Game().Mood = 1000;
-        const TPoint centre = CellCentre(pyramid.Col, pyramid.Row);
-        TScreenEffectOrder flight;
-        flight.Name = "PyramidMove";
-        flight.File = "efClickOnPyramid.xml";
-        flight.Path = "Path (" + std::to_string(centre.X) + "," + std::to_string(centre.Y) +
-                      ") ..\"0.5\" (100,100) --\"1\" (65,100) --\"0.5\" (65,100);";
-        flight.Start = now;
-        links_.Out.StartScreenEffect(flight);
+        ScreenEffect(TScreenEffect::PyramidFlight, pyramid, now);
     });
 }
 
@@ -242,19 +193,33 @@ void TPlayRules::MakeFishCobra(TCell cell, uint32_t now) {
         const int choice = WeightedRandomIndex(weights, links_.Random);
         if (choice < 0 || choice > 2) return;
         static constexpr uint8_t kinds[] = {fkCobra, fkPyramid, fkCoin};
-        links_.Out.FreeCellEffects(cell);
+        FreeEffects(cell, true);
         TFish& fish = Fish(cell);
         fish.Kind = kinds[choice];
-        links_.Out.StartCellEffect(cell, ObjectEffectFile(fish.Kind), now);
+        StartObjectEffect(cell, now);
         fish.JumpBall = fish.KeepJumpBall = fish.Pinned = fish.InGroup = false;
-        links_.Out.CellChanged(cell, now);
+        CellChanged(cell);
     });
 }
 
-void TPlayRules::BlowUp(TCell cell, uint32_t now) {
-    links_.Out.FreeCellEffects(cell);
-    links_.Out.StartCellBreakEffect(cell, now);
+void TPlayRules::StartObjectEffect(TCell cell, int64_t at) {
     TFish& fish = Fish(cell);
+    fish.TurnStart = at;
+    const TCellEffect effect = fish.Kind == fkCobra     ? TCellEffect::Cobra
+                               : fish.Kind == fkPyramid ? TCellEffect::Pyramid
+                                                        : TCellEffect::Coin;
+    Emit(TCellEffectEvent{cell, effect, uint32_t(at)});
+}
+
+int TPlayRules::CobraDirection(TCell cobra, uint32_t now) const {
+    const std::optional<int64_t>& start = Fish(cobra).TurnStart;
+    return start ? CobraFacing(int64_t(now) - *start) : 1;
+}
+
+void TPlayRules::BlowUp(TCell cell, uint32_t now) {
+    FreeEffects(cell, true);
+    TFish& fish = Fish(cell);
+    Emit(TCellBlastEvent{cell, fish.Type, now});
     fish.RemoveTime = fish.HiddenUntil = int32_t(now + 500);
 }
 
@@ -269,7 +234,7 @@ void TPlayRules::BombPoint(TCell cell, std::vector<int>& columns, uint32_t now) 
             if (std::find(columns.begin(), columns.end(), next.Col) == columns.end())
                 columns.push_back(next.Col);
         }
-        links_.Out.PlaySound("BombCell", -1);
+        Sound("BombCell");
     });
 }
 
@@ -286,29 +251,21 @@ void TPlayRules::FireBombShots(TCell cell, uint8_t extras, uint32_t now) {
                  next = board.Neighbour(next.Col, next.Row, slot))
                 shoot(next);
         };
-        auto shot = [&](const char* name, const char* file) {
-            TScreenEffectOrder order;
-            order.Name = name;
-            order.File = file;
-            order.Position = CellCentre(cell.Col, cell.Row);
-            order.Start = now;
-            links_.Out.StartScreenEffect(order);
-        };
+        auto shot = [&](TScreenEffect effect) { ScreenEffect(effect, cell, now); };
         if (extras & feVerticalBomb) {
-            shot("BombVert", "efVertBombShot.xml");
+            shot(TScreenEffect::VerticalShot);
             for (int row = 1; row <= BoardRows; ++row) shoot({cell.Col, row});
         }
         if (extras & feBomb25) {
-            shot("Bomb25", "efDiagRTBombShot.xml");
+            shot(TScreenEffect::RisingShot);
             along(2);
             along(5);
         }
         if (extras & feBomb36) {
-            shot("Bomb36", "efDiagLTBombShot.xml");
+            shot(TScreenEffect::FallingShot);
             along(3);
             along(6);
         }
-        if (extras & (feVerticalBomb | feBomb25 | feBomb36))
-            links_.Out.PlaySound("FishBombFire", -1);
+        if (extras & (feVerticalBomb | feBomb25 | feBomb36)) Sound("FishBombFire");
     });
 }

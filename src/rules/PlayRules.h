@@ -3,19 +3,22 @@
 // the hover preview), the two timers of every pass (merges, flights, breaks, removals, collapsing
 // columns, falling) and the generation of new fishkas (at random from the level's list, or by
 // the smart choice that completes a neighbour). Every rule takes the clock value of the pass
-// ("now") from its caller and randomness from the given source, and tells the screen and the
-// sound what to show and play through IPlayOutput. Relies on the play state, the piece types,
-// the game parameters and the random source.
+// ("now") from its caller and randomness from the given source, and appends what the screen and
+// the sound are to show and play to its list of play events, which the caller takes once the rule
+// has returned. Relies on the play state, the piece types, the game parameters, the random source
+// and the play events.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Random.h"
 #include "rules/FishkaTypes.h"
 #include "rules/Level.h"
-#include "rules/PlayOutput.h"
+#include "rules/PlayEvents.h"
 #include "rules/PlayState.h"
 
 using TGroup = std::vector<TCell>;
@@ -35,12 +38,14 @@ struct TPlayRulesLinks {
     const TFishkaTypes& Types;
     const TGameParams& Params;
     IRandom& Random;
-    IPlayOutput& Out;
 };
 
 class TPlayRules {
   public:
     explicit TPlayRules(TPlayRulesLinks links) : links_(links) {}
+
+    // The events the rules appended since the last call, in order; the list starts empty again.
+    TPlayEvents TakeEvents() { return std::exchange(events_, {}); }
 
     // --- moves ---
     // A left click on cell (col, row) of the board, once the caller has found the cell and
@@ -61,9 +66,6 @@ class TPlayRules {
     void CheckSameFishes(TGroup& group, TCell cell, TCell other) const;
     // The bounce of a refused move from the selected cell towards cell.
     void CreateCanNotMoveEffect(TCell selected, TCell cell, uint32_t now);
-    // A screen effect carrying picture in a straight line in 300 ms.
-    void CreateMoveEffect(const std::string& name, const std::string& templateFile, TPoint from,
-                          TPoint to, const std::string& picture, uint32_t now);
 
     // --- timers ---
     // Ends the hiding of cells whose time has come; under the play window, the Pharaoh's clock.
@@ -76,7 +78,7 @@ class TPlayRules {
     void MakeDownFallCow(int col, uint32_t now);
 
     // --- generation ---
-    void MakeNewFallDownFish(TCell cell, uint32_t now);
+    void MakeNewFallDownFish(TCell cell);
     void FillBoxByFishes();
     TNewFishka SmartGenerateFishType(TCell cell);
     std::optional<TCompletion> CanComplete(TCell neighbour, TCell generated) const;
@@ -115,7 +117,7 @@ class TPlayRules {
     // move (a refused one too, with the mouse or the keyboard), three of its plain fishkas (no
     // bomb, gem or jump ball), at random, are made again by the smart choice and fall in from
     // the top, and the board is looked at again when they land.
-    void RenewDeadBoard(uint32_t now);
+    void RenewDeadBoard();
     // The popup to show now: the level's next one, once 300 ms have passed since the level
     // started and the board is quiet, for the newest level when the player has hints on; none
     // otherwise.
@@ -127,8 +129,9 @@ class TPlayRules {
     void AddScore(int32_t points);
     // The once-a-second mood update.
     void TickPharaohTimer(uint32_t now);
-    // While the Pharaoh is angry the finish bar drains; true when it went below zero.
-    bool DrainBar(uint32_t now, int32_t dt);
+    // While the Pharaoh is angry the finish bar drains; the level is lost when it goes below
+    // zero.
+    void DrainBar(uint32_t now, int32_t dt);
 
   private:
     TFish& Fish(TCell cell) { return links_.Play.Level.Board.Cell(cell.Col, cell.Row); }
@@ -140,9 +143,21 @@ class TPlayRules {
     const TLevel& Level() const { return links_.Play.Level; }
     int PieceCount(const TFish& fish) const;
     bool ColourCompatible(const TFish& a, const TFish& b) const;
-    // Whether the pieces of `from` may go inside `to`, both resting: same type, compatible
-    // colours, no piece in both, neither an object.
-    bool Mergeable(const TFish& from, const TFish& to) const;
+    // The events the rules append.
+    void Emit(TPlayEvent event) { events_.push_back(std::move(event)); }
+    void Sound(const std::string& name, int64_t at = -1) { Emit(TSoundEvent{name, at}); }
+    void Redraw(TRedrawArea area, TCell cell = {}) { Emit(TRedrawEvent{area, cell, {}}); }
+    void FreeEffects(TCell cell, bool all) { Emit(TCellEffectsFreedEvent{cell, all}); }
+    void ScreenEffect(TScreenEffect effect, TCell cell, uint32_t at, TCell other = {},
+                      int32_t value = 0) {
+        Emit(TScreenEffectEvent{effect, cell, at, other, value});
+    }
+    // The cell is shown again as it now looks.
+    void CellChanged(TCell cell) { ShowCell(links_.Play, links_.Types, cell, events_); }
+    // The cobra, pyramid or coin of the cell starts its effect (a cobra its turn) at `at`.
+    void StartObjectEffect(TCell cell, int64_t at);
+    // Where the cobra faces at `now`: 1 (up) before its turn has ever started.
+    int CobraDirection(TCell cobra, uint32_t now) const;
     void ScheduleCompletion(TCell dest, TCell src, TGroup& group, uint32_t now);
     void BreakCompleted(TCell cell, uint32_t now);
     void RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now);
@@ -154,11 +169,11 @@ class TPlayRules {
     // The cell's fishka is replaced by the next new one, falling, with no pending merge.
     void RenewFishka(TCell cell);
     void GiveJumpBall(TCell cell, uint32_t now);
-    int32_t PictureHalfHeight(TCell cell) const;
     bool PinnedOrOutside(TCell cell) const;
 
     // Breaks a fishka hit by a bomb: its own break effect, removal in 500 ms.
     void BlowUp(TCell cell, uint32_t now);
 
     TPlayRulesLinks links_;
+    TPlayEvents events_;
 };

@@ -9,25 +9,11 @@
 
 namespace {
 
-constexpr const char* BreakEffects[] = {"efBreakFishka.xml", "efBreakFishka1.xml",
-                                        "efBreakFishka2.xml"};
-// Archive entry names, and so the pictures effects name, are at most this long.
-constexpr size_t MaxEntryName = 32;
-
 int32_t RoundToInt(double value) {
     if (std::isnan(value)) return 0;
     const double rounded = std::nearbyint(value);  // halves to the even neighbour
     return int32_t(std::clamp(rounded, double(std::numeric_limits<int32_t>::min()),
                               double(std::numeric_limits<int32_t>::max())));
-}
-
-// The top of the cell box of a cell in that row; also for rows above the board.
-int32_t BoxTop(int col, int row) {
-    return 73 * row - 65 - (col % 2 == 1 ? 36 : 0);
-}
-
-std::string CellName(TCell cell) {
-    return std::to_string(cell.Col) + "," + std::to_string(cell.Row);
 }
 
 // A tick field is due when set (above 0) and before now.
@@ -43,7 +29,7 @@ void TPlayRules::TickGamePlayTimer(uint32_t now, bool playWindowOnTop) {
             for (int col = 1; col <= BoardColumns; ++col) {
                 TFish& fish = Fish({col, row});
                 if (!Due(fish.HiddenUntil, now)) continue;
-                links_.Out.MarkRedraw(CellBox(col, row));
+                Redraw(TRedrawArea::Cell, {col, row});
                 fish.HiddenUntil = -1;
             }
         }
@@ -67,8 +53,8 @@ void TPlayRules::TickBoxMovePiecesTimer(uint32_t now, int32_t dt) {
                         fish.MergeTime = -1;
                         fish.Has = fish.Will;
                         game.HoverCell = TCell{};
-                        links_.Out.HoverAgain(now);
-                        links_.Out.CellChanged(cell, now);
+                        Emit(THoverStaleEvent{now});
+                        CellChanged(cell);
                         if (FullFishka(fish, links_.Types)) {
                             game.Mood = std::min(game.Mood + level.IncPerFish, 1000);
                             if (level.Goal - level.Progress > 0.000001) {
@@ -79,30 +65,26 @@ void TPlayRules::TickBoxMovePiecesTimer(uint32_t now, int32_t dt) {
                             if (fish.RemoveTime == -1) BreakCompleted(cell, now);
                         } else {
                             fish.Pinned = false;
-                            const std::string picture = links_.Out.CellPicture(cell);
-                            if (fish.Kind == fkNormal && links_.Out.PictureExists(picture)) {
-                                TScreenEffectOrder order;
-                                order.Name = order.File = "efBallsRotation.xml";
-                                order.Picture = picture + "anime";
-                                order.Position = CellCentre(col, row);
-                                order.Start = now;
-                                links_.Out.StartScreenEffect(order);
+                            // The pieces spin where a picture of them shows; meanwhile the
+                            // fishka itself hides.
+                            const TCellLook look = LookOf(fish, links_.Types);
+                            if (fish.Kind == fkNormal && links_.Play.Pictures.Of(look).Exists) {
+                                ScreenEffect(TScreenEffect::PiecesSpin, cell, now);
                                 fish.HiddenUntil = int32_t(now + 300);
                             }
                         }
                     } else {
-                        const TPoint centre = CellCentre(col, row);
-                        const TPoint target = fish.Falling ? TPoint{centre.X, fish.FallY} : centre;
                         const int32_t remaining = int32_t(int64_t(fish.MergeTime) - int64_t(now));
                         if (dt < remaining)
-                            links_.Out.AdvanceFlight(cell, target, dt, remaining);
+                            Emit(
+                                TFlightAdvanceEvent{cell, dt, remaining, fish.Falling, fish.FallY});
                         else
-                            links_.Out.EndFlight(cell);
+                            Emit(TFlightEndEvent{cell});
                     }
                 }
                 if (fish.SlideTarget.X > 0) {
                     const int x = RoundToInt(fish.SlidePos.X), y = RoundToInt(fish.SlidePos.Y);
-                    links_.Out.MarkRedraw({x - 32, y - 36, x + 32, y + 36});
+                    Emit(TRedrawEvent{TRedrawArea::Around, {}, {x, y}});
                     if (int64_t(now) < int64_t(fish.SlideTime)) {
                         const double remaining = double(int64_t(fish.SlideTime) - int64_t(now));
                         if (dt < remaining) {
@@ -135,7 +117,7 @@ void TPlayRules::TickBoxMovePiecesTimer(uint32_t now, int32_t dt) {
         const bool falling = TickFallFishes(dt);
 
         if (barAdvanced) {
-            links_.Out.MarkRedraw({0, 0, 100, 599});
+            Redraw(TRedrawArea::FinishBar);
             if (game.MoodState == 0) {
                 game.Mood = 222;  // half way into the sad state
                 game.MoodState = 1;
@@ -151,54 +133,26 @@ void TPlayRules::TickBoxMovePiecesTimer(uint32_t now, int32_t dt) {
         }
         if (game.BoardCheckDue && quiet && !falling && !level.LevelDone) {
             game.BoardCheckDue = false;
-            RenewDeadBoard(now);
+            RenewDeadBoard();
         }
-        if (!emptyOrWaiting && level.LevelDone && !falling) links_.Out.LevelComplete(now);
+        if (!emptyOrWaiting && level.LevelDone && !falling) Emit(TLevelWonEvent{now});
     });
 }
 
 void TPlayRules::BreakCompleted(TCell cell, uint32_t now) {
     TFish& fish = Fish(cell);
-    links_.Out.FreeCellEffect(cell);
-    const TPoint centre = CellCentre(cell.Col, cell.Row);
+    FreeEffects(cell, false);
     const int64_t breakTime = fish.BreakTime > 0 ? fish.BreakTime : int64_t(now);
-    const std::string picture = links_.Out.CellPicture(cell);
-
-    TScreenEffectOrder breaking;
-    breaking.Name = CellName(cell);
-    breaking.Position = centre;
-    breaking.Start = uint32_t(breakTime);
-    // The first system shows the cell's own picture: a ghost's still picture, else its strip.
-    if (fish.Kind == fkGhost) {
-        breaking.FirstSystemPicture = picture.substr(0, MaxEntryName);
-        breaking.FirstSystemFrames = 1;
-    } else {
-        breaking.FirstSystemPicture = (picture + "anime").substr(0, MaxEntryName);
-        breaking.FirstSystemFrames = fish.Type >= 0 && size_t(fish.Type) < links_.Types.size()
-                                         ? links_.Types[size_t(fish.Type)].Frames()
-                                         : 1;
-    }
-    TScreenEffectOrder after;
-    after.Name = breaking.Name;
-    after.Position = centre;
-
     const auto& bombs = Level().BombPlaces;
-    int64_t removeAt;
-    if (std::find(bombs.begin(), bombs.end(), cell) != bombs.end()) {
-        breaking.File = "efBomb1.xml";
-        after.File = "efBombPlace.xml";
-        after.Start = uint32_t(breakTime + 1000);
-        removeAt = breakTime + 1000;
-    } else {
-        breaking.File = BreakEffects[std::clamp(fish.GroupClass, 0, 2)];
-        breaking.FromGlobal = true;
-        after.File = "efBlickComplete1.xml";
-        after.Start = now;
-        removeAt = breakTime + 750;
-    }
-    links_.Out.StartScreenEffect(breaking);
-    links_.Out.StartScreenEffect(after);
-    fish.RemoveTime = fish.HiddenUntil = int32_t(removeAt);
+    const bool bombPlace = std::find(bombs.begin(), bombs.end(), cell) != bombs.end();
+    Emit(TBreakEvent{.Cell = cell,
+                     .Type = fish.Type,
+                     .Ghost = fish.Kind == fkGhost,
+                     .GroupClass = std::clamp(fish.GroupClass, 0, 2),
+                     .BombPlace = bombPlace,
+                     .At = uint32_t(breakTime),
+                     .Now = now});
+    fish.RemoveTime = fish.HiddenUntil = int32_t(breakTime + (bombPlace ? 1000 : 750));
 }
 
 void TPlayRules::RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now) {
@@ -207,7 +161,7 @@ void TPlayRules::RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now)
     const bool full = FullFishka(fish, links_.Types);
     if (full && std::find(bombs.begin(), bombs.end(), cell) != bombs.end())
         BombPoint(cell, columns, now);
-    links_.Out.FreeCellEffect(cell);
+    FreeEffects(cell, false);
     if (std::find(columns.begin(), columns.end(), cell.Col) == columns.end())
         columns.push_back(cell.Col);
     if (full) {
@@ -217,12 +171,7 @@ void TPlayRules::RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now)
         if (fish.Kind == fkGhost) AddScore(15);
         if (fish.InGroup) {
             AddScore(50);
-            TScreenEffectOrder bonus;
-            bonus.Name = "+50";
-            bonus.File = "efBonus50.xml";
-            bonus.Position = CellCentre(cell.Col, cell.Row);
-            bonus.Start = now;
-            links_.Out.StartScreenEffect(bonus);
+            ScreenEffect(TScreenEffect::GroupMemberGone, cell, now);
         }
         FireBombShots(cell, fish.Extras, now);
         if (fish.Extras & feBonusGem) MakeFishCobra(cell, now);
@@ -230,7 +179,7 @@ void TPlayRules::RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now)
     }
     fish.RemoveTime = -1;
     if (fish.Kind != fkCobra && fish.Kind != fkPyramid && fish.Kind != fkCoin) fish.Type = -1;
-    links_.Out.EndFlight(cell);
+    Emit(TFlightEndEvent{cell});
 }
 
 bool TPlayRules::TickFallFishes(int32_t dt) {
@@ -244,7 +193,7 @@ bool TPlayRules::TickFallFishes(int32_t dt) {
                 columnFalling = true;
                 fish.FallSpeed += dt * 70.0 / 1000.0;
                 fish.FallY = RoundToInt(double(fish.FallY) + RoundToInt(fish.FallSpeed));
-                if (fish.FallY >= BoxTop(col, row)) {
+                if (fish.FallY >= BoardBoxTop(col, row)) {
                     fish.FallSpeed = 0;
                     fish.Falling = false;
                     landed = true;
@@ -252,10 +201,10 @@ bool TPlayRules::TickFallFishes(int32_t dt) {
             }
             if (columnFalling) {
                 anyFalling = true;
-                links_.Out.MarkRedraw({65 * col - 63, 0, 65 * col + 2, 599});
+                Redraw(TRedrawArea::Column, {col, 1});
             }
         }
-        if (landed && Game().ImpactSound) links_.Out.PlaySound("Impact", -1);
+        if (landed && Game().ImpactSound) Sound("Impact");
         return anyFalling;
     });
 }
@@ -275,11 +224,11 @@ void TPlayRules::MakeDownFallCow(int col, uint32_t now) {
             const TCell cell{col, row};
             if (board.CellExists(col, row)) {
                 if (row - gap > 0 && !realSource(row - gap)) {
-                    links_.Out.FreeCellEffects({col, row - gap});
+                    FreeEffects({col, row - gap}, true);
                     ++gap;
                     for (int k = row - gap; k >= 1 && !realSource(k); --k) {
                         ++gap;
-                        links_.Out.FreeCellEffects({col, k});
+                        FreeEffects({col, k}, true);
                     }
                 }
                 if (gap > 0) {
@@ -287,7 +236,7 @@ void TPlayRules::MakeDownFallCow(int col, uint32_t now) {
                     if (fish.Pinned) {
                         --gap;
                     } else if (row - gap <= 0) {
-                        links_.Out.FreeCellEffects(cell);
+                        FreeEffects(cell, true);
                         if (fish.KeepJumpBall) {
                             fish.KeepJumpBall = false;
                             GiveJumpBall(cell, now);
@@ -295,21 +244,21 @@ void TPlayRules::MakeDownFallCow(int col, uint32_t now) {
                             fish.JumpBall = false;
                         }
                         RenewFishka(cell);
-                        links_.Out.CellChanged(cell, now);
-                        fish.FallY = BoxTop(col, row - gap) + 36 - PictureHalfHeight(cell);
+                        CellChanged(cell);
+                        fish.FallY = BoardBoxTop(col, row - gap) + 36 - fish.ShownHalfHeight;
                     } else {
                         const TCell from{col, row - gap};
-                        links_.Out.FreeCellEffects(cell);
+                        FreeEffects(cell, true);
                         const bool keepBall = fish.KeepJumpBall && fish.Kind == fkNormal;
                         fish = Fish(from);
-                        links_.Out.MoveCell(from, cell);
+                        Emit(TCellMovedEvent{from, cell});
                         if (keepBall) {
                             GiveJumpBall(cell, now);
                             fish.KeepJumpBall = false;
                         }
                         if (Game().LastMoveCell == from) Game().LastMoveCell.Row = row;
                         fish.Falling = true;
-                        fish.FallY = BoxTop(col, row - gap) + 36 - PictureHalfHeight(cell);
+                        fish.FallY = BoardBoxTop(col, row - gap) + 36 - fish.ShownHalfHeight;
                     }
                 }
             } else if (gap > 0) {
@@ -324,10 +273,13 @@ void TPlayRules::MakeDownFallCow(int col, uint32_t now) {
             if (!scarab) fish.Pinned = false;
             const bool object = scarab || fish.Kind == fkCobra || fish.Kind == fkPyramid;
             if (object && (fish.JumpBall || (scarab && fish.Extras != 0))) {
-                // Objects carry neither a ball nor extras.
+                // Objects carry neither a ball nor extras. The ball's effect gives way to the
+                // object's own, which starts again: a cobra begins its turn anew.
+                const bool ball = fish.JumpBall;
                 fish.JumpBall = false;
                 fish.Extras = 0;
-                links_.Out.CellChanged(cell, now);
+                CellChanged(cell);
+                if (ball && !scarab) StartObjectEffect(cell, now);
             }
         }
     });
@@ -335,9 +287,5 @@ void TPlayRules::MakeDownFallCow(int col, uint32_t now) {
 
 void TPlayRules::GiveJumpBall(TCell cell, uint32_t now) {
     Fish(cell).JumpBall = true;
-    links_.Out.StartCellEffect(cell, JumpBallEffectFile, now);
-}
-
-int32_t TPlayRules::PictureHalfHeight(TCell cell) const {
-    return links_.Out.CellPictureSize(cell).Y / 2;
+    Emit(TCellEffectEvent{cell, TCellEffect::JumpBall, now});
 }

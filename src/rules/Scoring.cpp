@@ -26,7 +26,7 @@ int32_t RoundHalfEven(double value) {
 void TPlayRules::AddScore(int32_t points) {
     Guarded("Exception error in TKelGameEngine.AddScore!", [&] {
         Game().Score += points;
-        links_.Out.ScoreChanged();
+        Emit(TScoreChangedEvent{});
     });
 }
 
@@ -45,29 +45,29 @@ void TPlayRules::TickPharaohTimer(uint32_t now) {
         const int state = MoodStateOf(game.Mood);
         if (state >= 0 && state != game.MoodState) {
             game.MoodState = state;
-            links_.Out.MarkRedraw({0, 0, 100, 100});
+            Redraw(TRedrawArea::Pharaoh);
             const char* sound = state == 0              ? "ChangePharaohStateToAngry"
                                 : state == 1 && old > 1 ? "ChangePharaohStateToSad"
                                 : state == 5 && old < 5 ? "ChangePharaohStateToHappy"
                                 : state == 6 && old < 6 ? "ChangePharaohStateToVeryHappy"
                                                         : nullptr;
-            if (sound) links_.Out.PlaySound(sound, -1);
+            if (sound) Sound(sound);
         }
         game.MoodTickTime = int64_t(now) + 1000;
     });
 }
 
-bool TPlayRules::DrainBar(uint32_t now, int32_t dt) {
-    return Guarded("Exception error in TKelGameEngine.DrawPharaoh!", [&] {
+void TPlayRules::DrainBar(uint32_t now, int32_t dt) {
+    Guarded("Exception error in TKelGameEngine.DrawPharaoh!", [&] {
         TGame& game = Game();
         TLevel& level = links_.Play.Level;
         // A level without a goal has a full bar that never drains.
-        if (level.Goal <= 0) return false;
+        if (level.Goal <= 0) return;
         level.Progress -= double(dt) * level.DownScarabPerSecond / 1000.0 / (299.0 / level.Goal);
         if (int64_t(now) > game.AlertTime || game.AlertTime < 0) {
-            links_.Out.PlaySound("Alert", -1);
+            Sound("Alert");
             game.AlertTime = int64_t(now) + 1000;
         }
-        return level.Progress < 0;
+        if (level.Progress < 0) Emit(TLevelLostEvent{});
     });
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/play/BoardGeometry.h"
 #include "rules/Board.h"
 
 namespace {

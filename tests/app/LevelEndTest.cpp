@@ -2,6 +2,7 @@
 // on a quiet board, lost when the angry Pharaoh drains the bar, never lost in Relax.
 #include <gtest/gtest.h>
 
+#include "app/play/BoardGeometry.h"
 #include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
 #include "support/PinnedLevel.h"

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/FishPictures.h"
+#include "app/play/BoardGeometry.h"
+#include "app/play/PlayEffects.h"
 #include "app/screens/ScreenFlow.h"
 #include "resources/JpegPNG.h"
 #include "support/HeadlessGame.h"
@@ -263,21 +265,24 @@ TEST_F(LevelLoaderTest, CellPictureNamesFollowPiecesColourAndKind) {
         fish.Has = c.Has;
         fish.Color = 2;
         presenter.StartCellEffect({2, 2}, JumpBallEffectFile, game->Services().Now);
-        presenter.NameCellPicture(2, 2, game->Services().Now);
+        presenter.NameCellPicture({2, 2}, LookOf(fish, game->Services().Types));
         EXPECT_EQ(view.SurfName, c.Name);
         EXPECT_EQ(TPoint(view.PicWidth, view.PicHeight), c.Size) << c.Name;
         // Objects do not show a jump ball.
         const bool object = c.Kind >= fkScarab0;
         EXPECT_EQ(bool(view.Effect), !object) << c.Name;
     }
+    // The rules learn which looks have a picture, and half its height.
+    const TLookPictures pictures = presenter.MeasurePictures();
+    const TCellLook shown{.Kind = fkNormal, .Type = 0, .Color = 2, .Pieces = 5};
+    EXPECT_EQ(pictures.Of(shown), (TLookPicture{true, 10}));
+    EXPECT_EQ(pictures.Of({.Kind = fkGhost, .Type = 0, .Color = 2, .Pieces = 5}), TLookPicture{});
     fish.Kind = fkCobra;
     presenter.StartCellEffect({2, 2}, JumpBallEffectFile, game->Services().Now);
-    presenter.NameCellPicture(2, 2, game->Services().Now + 5);
+    presenter.NameCellPicture({2, 2}, LookOf(fish, game->Services().Types));
     EXPECT_EQ(view.SurfName, "");
-    ASSERT_TRUE(view.Effect);  // a cobra shows its own effect in place of the jump ball
-    EXPECT_EQ(view.EffectFile, ObjectEffectFile(fkCobra));
-    EXPECT_EQ(view.Effect->StartTime, game->Services().Now + 5);
-    EXPECT_THROW(presenter.NameCellPicture(0, 2, game->Services().Now), KelException);
+    EXPECT_FALSE(view.Effect);  // the rules start the cobra's own effect
+    EXPECT_THROW(presenter.NameCellPicture({0, 2}, {}), KelException);
 }
 
 TEST_F(LevelLoaderTest, ANewGameStartsOnLevelOneWithItsPiecePictures) {

@@ -2,6 +2,7 @@
 // 1 at (6, 4) beside one showing pieces 2 and 3 at (7, 4).
 #include <gtest/gtest.h>
 
+#include "app/play/BoardGeometry.h"
 #include "app/scripted/HeadlessGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"

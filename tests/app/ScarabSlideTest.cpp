@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/play/BoardGeometry.h"
 #include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
 #include "support/TempFolder.h"

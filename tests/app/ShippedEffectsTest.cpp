@@ -6,6 +6,7 @@
 
 #include "app/effects/GlobalEffects.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/play/PlayEffects.h"
 #include "core/Random.h"
 #include "rules/Board.h"
 

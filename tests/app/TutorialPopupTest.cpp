@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TutorialArrow.h"
+#include "app/play/BoardGeometry.h"
 #include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "ui/KelInterfaceObject.h"
@@ -30,7 +31,7 @@ TEST(TutorialArrowTest, EveryCellGetsAPopupOnScreenBesideItAndAnArrowTipOnItsSto
             EXPECT_EQ(layout.ArrowUp, window.Top > CellCentre(col, row).Y);
             // A click at the tip, at any moment of its bob, hits the cell the popup names.
             for (uint32_t now = 0; now < 1100; now += 7)
-                ASSERT_EQ(FoundMoouseOverFish(TutorialArrowTip(cell, layout.ArrowUp, now)), cell)
+                ASSERT_EQ(FoundMouseOverFish(TutorialArrowTip(cell, layout.ArrowUp, now)), cell)
                     << "at " << now << " ms";
         }
 }

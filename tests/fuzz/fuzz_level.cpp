@@ -64,9 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ClearPlayState(play);
         TLevel& level = play.Level;
         const TLevelSetUp setUp = ReadPuzzleLevel(document, "PuzzleLevel1.xml", types, true, level);
-        for (const TPlayEvent& event : PlaceLevelObjects(play, setUp, 0)) {
-            const TCell cell = std::visit([](const auto& e) { return e.Cell; }, event);
-            (void)level.Board.Cell(cell.Col, cell.Row);
+        for (const TPlayEvent& event : PlaceLevelObjects(play, types, setUp, 0)) {
+            std::visit(
+                [&](const auto& e) {
+                    if constexpr (requires { e.Cell; })
+                        (void)level.Board.Cell(e.Cell.Col, e.Cell.Row);
+                },
+                event);
         }
         LookAtBoard(level.Board, types);
         for (const TCell& cell : level.CompleteOn) (void)level.Board.Cell(cell.Col, cell.Row);

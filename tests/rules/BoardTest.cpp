@@ -68,20 +68,6 @@ TEST(BoardTest, GapsAreCrossedButNotAdjacent) {
     EXPECT_FALSE(full.Adjacent({12, 4}, {13, 5}));
 }
 
-TEST(BoardTest, GeometryAndMouseHits) {
-    EXPECT_EQ(CellCentre(1, 1), (TPoint{34, 8}));
-    EXPECT_EQ(CellCentre(2, 1), (TPoint{99, 44}));
-    // Inclusive boxes, 65 wide and 73 high.
-    EXPECT_EQ(CellBox(2, 1), (TRect{67, 8, 131, 80}));
-    EXPECT_EQ(CellBox(3, 2), (TRect{132, 45, 196, 117}));
-
-    const TPoint centre = CellCentre(6, 4);
-    EXPECT_EQ(FoundMoouseOverFish({centre.X + 36, centre.Y}), (TCell{6, 4}));
-    EXPECT_EQ(FoundMoouseOverFish({centre.X + 37, centre.Y}), TCell{});
-    EXPECT_EQ(FoundMoouseOverFish({centre.X + 25, centre.Y + 25}), (TCell{6, 4}));  // 35.36
-    EXPECT_EQ(FoundMoouseOverFish({-100, -100}), TCell{});
-}
-
 // None (-1, -1) and cells off the board are never neighbours of anything, even of a cell whose
 // slots are empty (and so hold none themselves).
 TEST(BoardTest, NoneAndCellsOffTheBoardAreNeighboursOfNothing) {

@@ -13,7 +13,7 @@ TEST_F(GenerationTest, TenSmartChoicesCompleteANeighbourThenTheListIsDrawnAtRand
     Put({4, 3}, 0, 0, "12");
     play_.Game.SmartCount = 10;
     for (int made = 1; made <= 11; ++made) {
-        rules_.MakeNewFallDownFish({4, 4}, now_);
+        rules_.MakeNewFallDownFish({4, 4});
         const TFish& fish = Cell({4, 4});
         EXPECT_EQ(Pieces(fish.Has), made <= 10 ? "3" : "2") << made;
         EXPECT_TRUE(fish.Falling);
@@ -75,8 +75,8 @@ TEST_F(GenerationTest, OnlyTypeZeroMakesGhostsAndOnlyPieceOneCarriesAGem) {
         SCOPED_TRACE(c.Type * 10 + c.Draw);
         play_.Level.LevelFishes = {{c.Type, 0}};
         TSequenceRandom random({c.Draw});
-        TPlayRules rules({play_, types_, params_, random, out_});
-        rules.MakeNewFallDownFish({4, 4}, now_);
+        TPlayRules rules({play_, types_, params_, random});
+        rules.MakeNewFallDownFish({4, 4});
         const TFish& fish = Cell({4, 4});
         EXPECT_EQ(std::tuple(fish.Type, int(fish.Kind), Pieces(fish.Has), int(fish.Extras)),
                   std::tuple(c.Type, int(c.Kind), std::string(c.Pieces), int(c.Extras)));
@@ -90,7 +90,7 @@ TEST_F(GenerationTest, PiecesATypeLacksAreNeverGenerated) {
     play_.Game.SmartCount = 50;
     for (double draw : {0.0, 0.5, 0.99}) {
         TSequenceRandom random({draw});
-        TPlayRules rules({play_, types_, params_, random, out_});
+        TPlayRules rules({play_, types_, params_, random});
         const TNewFishka made = rules.SmartGenerateFishType({4, 4});
         EXPECT_TRUE(made.Piece == 1 || made.Piece == 2) << draw;
     }

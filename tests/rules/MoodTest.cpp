@@ -39,16 +39,16 @@ TEST_F(MoodTest, TheStateIsTheHighestThresholdBelowTheMood) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mood);
-        out_.Sounds.clear();
+        Out().Sounds.clear();
         play_.Game.Mood = c.Mood;
         play_.Game.MoodState = c.OldState;
         play_.Game.MoodTickTime = 0;
         rules_.TickPharaohTimer(now_);
         EXPECT_EQ(play_.Game.MoodState, c.State);
         if (c.Sound)
-            EXPECT_TRUE(out_.HasSound(c.Sound, -1));
+            EXPECT_TRUE(Out().HasSound(c.Sound, -1));
         else
-            EXPECT_TRUE(out_.Sounds.empty());
+            EXPECT_TRUE(Out().Sounds.empty());
         EXPECT_EQ(play_.Game.MoodTickTime, int64_t(now_) + 1000);
     }
 }
@@ -67,18 +67,22 @@ TEST_F(MoodTest, TheAngryPharaohDrainsTheBarUntilTheLevelIsLost) {
     play_.Level.DownScarabPerSecond = 10;
     play_.Level.Progress = 1;
     // 10 of the bar's 299 pixels a second: 20 / 299 of a fishka for each pixel.
-    EXPECT_FALSE(rules_.DrainBar(now_, 1000));
+    rules_.DrainBar(now_, 1000);
+    EXPECT_EQ(Out().LevelLosses, 0);
     EXPECT_NEAR(play_.Level.Progress, 1 - 10 * 20 / 299.0, 1e-9);
-    EXPECT_TRUE(out_.HasSound("Alert", -1));
+    EXPECT_TRUE(Out().HasSound("Alert", -1));
     EXPECT_EQ(play_.Game.AlertTime, int64_t(now_) + 1000);
-    out_.Sounds.clear();
-    EXPECT_FALSE(rules_.DrainBar(now_ + 500, 10));
-    EXPECT_TRUE(out_.Sounds.empty());  // one alert a second
-    EXPECT_TRUE(rules_.DrainBar(now_ + 2000, 1000));
+    Out().Sounds.clear();
+    rules_.DrainBar(now_ + 500, 10);
+    EXPECT_EQ(Out().LevelLosses, 0);
+    EXPECT_TRUE(Out().Sounds.empty());  // one alert a second
+    rules_.DrainBar(now_ + 2000, 1000);
+    EXPECT_EQ(Out().LevelLosses, 1);
 
     play_.Level.Goal = 0;  // a level without a goal never drains
     play_.Level.Progress = 0;
-    EXPECT_FALSE(rules_.DrainBar(now_ + 3000, 100000));
+    rules_.DrainBar(now_ + 3000, 100000);
+    EXPECT_EQ(Out().LevelLosses, 1);
     EXPECT_EQ(play_.Level.Progress, 0);
 }
 

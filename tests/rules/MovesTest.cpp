@@ -12,7 +12,7 @@ TEST_F(MovesTest, ACompletingMoveMergesAtThreeHundredAndEmptiesTheSourceAtTwoHun
     Put({5, 4}, 0, 0, "23");
     rules_.ClickOnCell({4, 4}, now_);
     EXPECT_EQ(play_.Game.SelectedCell, (TCell{4, 4}));
-    EXPECT_TRUE(out_.HasSound("SelectLarge", -1));
+    EXPECT_TRUE(Out().HasSound("SelectLarge", -1));
     rules_.ClickOnCell({5, 4}, now_);
 
     const TGame& game = play_.Game;
@@ -25,12 +25,12 @@ TEST_F(MovesTest, ACompletingMoveMergesAtThreeHundredAndEmptiesTheSourceAtTwoHun
     EXPECT_EQ(dest.MergeTime, int32_t(Start + 300));
     EXPECT_EQ(dest.BreakTime, int32_t(Start + 300));
     EXPECT_TRUE(dest.Pinned);
-    EXPECT_EQ(out_.Flights[TRecordingOutput::Key({5, 4})], "t0p1c1");
+    EXPECT_EQ(Out().Flights[TRecordingOutput::Key({5, 4})], "t0p1c1");
     EXPECT_EQ(Cell({4, 4}).RemoveTime, int32_t(Start + 200));
-    EXPECT_TRUE(out_.HasSound("FullSphere", Start + 300));
-    EXPECT_TRUE(out_.HasSound("FishType1Complete", Start + 800));
-    ASSERT_EQ(out_.GroupBonuses.size(), 1u);
-    EXPECT_EQ(std::tuple(out_.GroupBonuses[0].N, out_.GroupBonuses[0].At),
+    EXPECT_TRUE(Out().HasSound("FullSphere", Start + 300));
+    EXPECT_TRUE(Out().HasSound("FishType1Complete", Start + 800));
+    ASSERT_EQ(Out().GroupBonuses.size(), 1u);
+    EXPECT_EQ(std::tuple(Out().GroupBonuses[0].N, Out().GroupBonuses[0].At),
               std::tuple(1, Start + 1300));
 
     const int sourceTypeAbove = Cell({4, 3}).Type;
@@ -49,13 +49,13 @@ TEST_F(MovesTest, ACompletingMoveMergesAtThreeHundredAndEmptiesTheSourceAtTwoHun
     EXPECT_EQ(play_.Level.Progress, 1);
     EXPECT_EQ(play_.Game.Mood, StartMood + 5);
     EXPECT_EQ(dest.RemoveTime, int32_t(Start + 1050));
-    const TScreenEffectOrder* breaking = out_.FindEffect("5,4", "efBreakFishka.xml");
+    const TScreenEffectOrder* breaking = Out().FindEffect("5,4", "efBreakFishka.xml");
     ASSERT_NE(breaking, nullptr);
     EXPECT_TRUE(breaking->FromGlobal);
     EXPECT_EQ(breaking->Start, Start + 300);
     EXPECT_EQ(std::tuple(breaking->FirstSystemPicture, breaking->FirstSystemFrames),
               std::tuple(std::string("t0p123c1anime"), 8));
-    ASSERT_NE(out_.FindEffect("5,4", "efBlickComplete1.xml"), nullptr);
+    ASSERT_NE(Out().FindEffect("5,4", "efBlickComplete1.xml"), nullptr);
 
     RunUntil(Start + 1060);
     EXPECT_EQ(play_.Game.Score, 10);
@@ -111,9 +111,9 @@ TEST_F(MovesTest, ARefusedMoveBouncesThePictureThereAndBack) {
     rules_.ClickOnCell({5, 4}, now_);
     EXPECT_TRUE(play_.Game.SelectedCell.IsNone());
     EXPECT_TRUE(play_.Game.LastMoveCell.IsNone());
-    ASSERT_EQ(out_.Effects.size(), 2u);
-    const TScreenEffectOrder& there = out_.Effects[0];
-    const TScreenEffectOrder& back = out_.Effects[1];
+    ASSERT_EQ(Out().Effects.size(), 2u);
+    const TScreenEffectOrder& there = Out().Effects[0];
+    const TScreenEffectOrder& back = Out().Effects[1];
     EXPECT_EQ(std::tuple(there.Name, there.File, there.Picture, there.Start, there.LifetimeMs),
               std::tuple(std::string("CanNotMove"), std::string("efMove.xml"),
                          std::string("t0p1c1"), Start, 150));
@@ -123,7 +123,7 @@ TEST_F(MovesTest, ARefusedMoveBouncesThePictureThereAndBack) {
     EXPECT_EQ(back.Path, "Set Linear; Set Timing 0.15; Path (294,227) (229,263); Ending Stop;");
     EXPECT_TRUE(there.ClipToBoard && back.ClipToBoard);
     EXPECT_EQ(Cell({4, 4}).HiddenUntil, int32_t(Start + 300));
-    EXPECT_TRUE(out_.HasSound("Error", Start + 150));
+    EXPECT_TRUE(Out().HasSound("Error", Start + 150));
 }
 
 TEST_F(MovesTest, AJumpBallMovesAlongToANearCellAndIsUsedUpByAJump) {
@@ -137,7 +137,7 @@ TEST_F(MovesTest, AJumpBallMovesAlongToANearCellAndIsUsedUpByAJump) {
         rules_.ClickOnCell(dest, now_);
         EXPECT_EQ(Pieces(Cell(dest).Will), "123");
         EXPECT_EQ(Cell(dest).JumpBall, !far);
-        EXPECT_EQ(out_.CellEffects.count(TRecordingOutput::Key(dest)), far ? 0u : 1u);
+        EXPECT_EQ(Out().CellEffects.count(TRecordingOutput::Key(dest)), far ? 0u : 1u);
         // A ball that stays on the completed fishka scores 25 for each member.
         EXPECT_EQ(play_.Game.Score, far ? 0 : 25);
         EXPECT_EQ(Cell({4, 4}).RemoveTime, int32_t(far ? Start : Start + 200));
@@ -151,9 +151,9 @@ TEST_F(MovesTest, AGroupOfThreeMergesOneByOneAndBreaksTogether) {
     Put({6, 3}, 0, 0, "23");  // touch the destination, not the source
     Put({6, 4}, 0, 0, "23");
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
-    ASSERT_EQ(out_.GroupBonuses.size(), 1u);
-    EXPECT_EQ(out_.GroupBonuses[0].Group, (TGroup{{5, 4}, {6, 3}, {6, 4}}));
-    EXPECT_EQ(out_.GroupBonuses[0].At, Start + 1500);
+    ASSERT_EQ(Out().GroupBonuses.size(), 1u);
+    EXPECT_EQ(Out().GroupBonuses[0].Group, (TGroup{{5, 4}, {6, 3}, {6, 4}}));
+    EXPECT_EQ(Out().GroupBonuses[0].At, Start + 1500);
     EXPECT_EQ(Cell({6, 3}).MergeTime, int32_t(Start + 400));
     EXPECT_EQ(Cell({6, 4}).MergeTime, int32_t(Start + 500));
     for (TCell cell : {TCell{5, 4}, TCell{6, 3}, TCell{6, 4}}) {
@@ -161,9 +161,9 @@ TEST_F(MovesTest, AGroupOfThreeMergesOneByOneAndBreaksTogether) {
         EXPECT_TRUE(Cell(cell).InGroup);
         EXPECT_EQ(Cell(cell).GroupClass, 0);
     }
-    EXPECT_TRUE(out_.HasSound("FishType1Complete", Start + 1000));
+    EXPECT_TRUE(Out().HasSound("FishType1Complete", Start + 1000));
     for (int64_t at : {Start + 300, Start + 400, Start + 500})
-        EXPECT_TRUE(out_.HasSound("FullSphere", at));
+        EXPECT_TRUE(Out().HasSound("FullSphere", at));
 
     RunUntil(Start + 1250);
     for (TCell cell : {TCell{5, 4}, TCell{6, 3}, TCell{6, 4}})
@@ -172,7 +172,7 @@ TEST_F(MovesTest, AGroupOfThreeMergesOneByOneAndBreaksTogether) {
     RunUntil(Start + 1260);
     // 10 for each fishka and 50 for each member of a group.
     EXPECT_EQ(play_.Game.Score, 3 * 60);
-    EXPECT_EQ(std::count_if(out_.Effects.begin(), out_.Effects.end(),
+    EXPECT_EQ(std::count_if(Out().Effects.begin(), Out().Effects.end(),
                             [](const TScreenEffectOrder& e) { return e.Name == "+50"; }),
               3);
 }
@@ -185,7 +185,7 @@ TEST_F(MovesTest, AMemberTouchingTheSourceMergesWithTheDestinationAndSeesThePiec
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
     EXPECT_EQ(Cell({6, 3}).MergeTime, int32_t(Start + 400));
     EXPECT_EQ(Cell({5, 5}).MergeTime, int32_t(Start + 300));
-    EXPECT_EQ(out_.Flights[TRecordingOutput::Key({5, 5})], "t0p1c1");
+    EXPECT_EQ(Out().Flights[TRecordingOutput::Key({5, 5})], "t0p1c1");
     EXPECT_EQ(Cell({5, 5}).BreakTime, int32_t(Start + 500));
 }
 
@@ -202,14 +202,14 @@ TEST_F(MovesTest, TheGroupsSizeChoosesTheBreakEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Effect);
         Shape(3, 9, 2, 7);
-        out_.Effects.clear();
+        Out().Effects.clear();
         Put({4, 4}, 0, 0, "1");
         Put({5, 4}, 0, 0, "23");
         for (TCell member : c.Members) Put(member, 0, 0, "23");
         ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
         EXPECT_EQ(Cell({5, 4}).GroupClass, c.Class);
         RunUntil(now_ + 1000);
-        EXPECT_NE(out_.FindEffect("5,4", c.Effect), nullptr);
+        EXPECT_NE(Out().FindEffect("5,4", c.Effect), nullptr);
         RunUntil(now_ + 2000);
         play_.Game.Score = 0;
     }
@@ -238,7 +238,7 @@ TEST_F(MovesTest, ClicksSelectMoveOrClearAsTheCellAsks) {
     play_.Game.KeyCursor = {5, 9};
     rules_.PressSpaceInGamePlay(now_);  // the keyboard does
     EXPECT_EQ(play_.Game.SelectedCell, (TCell{5, 9}));
-    EXPECT_TRUE(out_.HasSound("Select", -1));
+    EXPECT_TRUE(Out().HasSound("Select", -1));
 }
 
 TEST_F(MovesTest, AMouseMoveGoesFromTheSelectedCellToOneOfItsNeighbours) {
@@ -272,10 +272,10 @@ TEST_F(MovesTest, AGroupMemberTouchingTheSourceIsOneOfTheSourcesNeighbours) {
     Put({12, 4}, 0, 0, "23");
     rules_.ClickOnCell({13, 4}, now_);
     rules_.ClickOnCell({13, 5}, now_);
-    ASSERT_EQ(out_.GroupBonuses.size(), 1u);
-    EXPECT_EQ(out_.GroupBonuses[0].Group, (TGroup{{13, 5}, {12, 4}}));
+    ASSERT_EQ(Out().GroupBonuses.size(), 1u);
+    EXPECT_EQ(Out().GroupBonuses[0].Group, (TGroup{{13, 5}, {12, 4}}));
     EXPECT_EQ(Cell({12, 4}).MergeTime, int32_t(Start + 300));
-    EXPECT_EQ(out_.Flights[TRecordingOutput::Key({12, 4})], "t0p1c1");
+    EXPECT_EQ(Out().Flights[TRecordingOutput::Key({12, 4})], "t0p1c1");
 }
 
 TEST_F(MovesTest, TheKeyboardMovesToANearCellThatIsNoHexagonalNeighbour) {
@@ -320,8 +320,8 @@ TEST_F(MovesTest, AMoveIntoAGhostCompletesAsAGroupOfItsDestinationAlone) {
     Put({4, 4}, 0, 1, "1");
     Put({5, 4}, 0, 0, "23", true);
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
-    ASSERT_EQ(out_.GroupBonuses.size(), 1u);
-    EXPECT_EQ(out_.GroupBonuses[0].Group, (TGroup{{5, 4}}));
+    ASSERT_EQ(Out().GroupBonuses.size(), 1u);
+    EXPECT_EQ(Out().GroupBonuses[0].Group, (TGroup{{5, 4}}));
     EXPECT_EQ(Cell({5, 4}).BreakTime, int32_t(Start + 300));
 }
 

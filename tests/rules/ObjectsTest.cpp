@@ -55,12 +55,12 @@ TEST_F(ObjectsTest, AScarabRotatesItsLineAroundItself) {
         }
         MarkColumn(c.Scarab);
         if (!c.Hole.IsNone()) Cell(c.Hole).Color = 4;
-        out_.Running.clear();
+        now_ += 300;  // the previous case's line has moved
         rules_.ClickOnScarab(c.Scarab, false, now_);
         EXPECT_EQ(Column(), c.After);
     }
-    EXPECT_TRUE(out_.HasSound("ClickOnScarab", -1));
-    EXPECT_NE(out_.FindEffect("ClickOnScarab", "efClickOnScarabBonus0.xml"), nullptr);
+    EXPECT_TRUE(Out().HasSound("ClickOnScarab", -1));
+    EXPECT_NE(Out().FindEffect("ClickOnScarab", "efClickOnScarabBonus0.xml"), nullptr);
 }
 
 TEST_F(ObjectsTest, ARotatedFishkaSlidesAndTheWrappedOneFadesAcross) {
@@ -68,12 +68,12 @@ TEST_F(ObjectsTest, ARotatedFishkaSlidesAndTheWrappedOneFadesAcross) {
     rules_.ClickOnScarab({5, 7}, false, now_);
     const TFish& moved = Cell({5, 5});  // came from (5, 6)
     EXPECT_EQ(std::tuple(moved.SlidePos.X, moved.SlidePos.Y), std::tuple(294.0, 73.0 * 6 - 65));
-    EXPECT_EQ(moved.SlideTarget, CellCentre(5, 5));
+    EXPECT_EQ(moved.SlideTarget, BoardCentre(5, 5));
     EXPECT_EQ(moved.SlideTime, int32_t(Start + 300));
     EXPECT_EQ(Cell({5, 6}).HiddenUntil, int32_t(Start + 300));  // the wrapped one
     EXPECT_EQ(Cell({5, 7}).HiddenUntil, int32_t(Start + 300));  // the scarab
-    const TScreenEffectOrder* leave = out_.FindEffect("MoveScarab", "efMoveAlpha10.xml");
-    const TScreenEffectOrder* arrive = out_.FindEffect("MoveScarab", "efMoveAlpha01.xml");
+    const TScreenEffectOrder* leave = Out().FindEffect("MoveScarab", "efMoveAlpha10.xml");
+    const TScreenEffectOrder* arrive = Out().FindEffect("MoveScarab", "efMoveAlpha01.xml");
     ASSERT_TRUE(leave && arrive);
     EXPECT_EQ(leave->Path, "Set Linear; Set Timing 0.3; Path (294,81) (294,45); Ending Stop;");
     EXPECT_EQ(arrive->Path, "Set Linear; Set Timing 0.3; Path (294,410) (294,373); Ending Stop;");
@@ -90,20 +90,19 @@ TEST_F(ObjectsTest, ARightClickAfterAClickRestoresTheLineAndASecondScarabMovesAl
     const std::string before = Column();
     rules_.ClickOnScarab({5, 7}, false, now_);
     EXPECT_EQ(Cell({5, 2}).Kind, fkScarab0);
-    out_.Running.clear();  // the rotation's effects have ended
     play_.Game.SelectedCell = {4, 4};
-    rules_.RightMouseDownInGamePlay({5, 7}, now_ + 400);
+    rules_.RightMouseDownInGamePlay({5, 7}, now_ + 400);  // the line has moved
     EXPECT_EQ(Column(), before);
     EXPECT_TRUE(play_.Game.SelectedCell.IsNone());
-    EXPECT_NE(out_.FindEffect("ClickOnScarab", "efClickOnScarabBonus0_Back.xml"), nullptr);
+    EXPECT_NE(Out().FindEffect("ClickOnScarab", "efClickOnScarabBonus0_Back.xml"), nullptr);
 }
 
 TEST_F(ObjectsTest, AScarabAloneOnItsLineDoesNothing) {
     Shape(5, 5, 4, 4);
     Cell({5, 4}).Kind = fkScarab0;
     rules_.ClickOnScarab({5, 4}, false, now_);
-    EXPECT_TRUE(out_.Effects.empty());
-    EXPECT_TRUE(out_.Sounds.empty());
+    EXPECT_TRUE(Out().Effects.empty());
+    EXPECT_TRUE(Out().Sounds.empty());
 }
 
 TEST_F(ObjectsTest, ACobraRecoloursItsBeamAndLeaves) {
@@ -124,8 +123,8 @@ TEST_F(ObjectsTest, ACobraRecoloursItsBeamAndLeaves) {
     const TFish& cobra = Cell({5, 6});
     EXPECT_EQ(std::tuple(int(cobra.Kind), cobra.RemoveTime, Pieces(cobra.Has)),
               std::tuple(int(fkNormal), int32_t(Start + 500), std::string("23")));
-    EXPECT_NE(out_.FindEffect("efClickOnCobra1.xml", "efClickOnCobra1.xml"), nullptr);
-    EXPECT_TRUE(out_.HasSound("ClickOnSnake", -1));
+    EXPECT_NE(Out().FindEffect("efClickOnCobra1.xml", "efClickOnCobra1.xml"), nullptr);
+    EXPECT_TRUE(Out().HasSound("ClickOnSnake", -1));
 
     // With nothing to change it still leaves; after its removal the column refills.
     Shape(3, 9, 2, 7);
@@ -141,12 +140,12 @@ TEST_F(ObjectsTest, ACobraRecoloursItsBeamAndLeaves) {
 TEST_F(ObjectsTest, ARightClickTurnsACobraToItsNextFacing) {
     Put({5, 5}, 0, 0, "123").Kind = fkCobra;
     for (const auto& [facing, back] : {std::pair{1, 2}, std::pair{5, 6}, std::pair{6, 1}}) {
-        out_.CobraFacing[TRecordingOutput::Key({5, 5})] = facing;
-        out_.CellEffectStarts.clear();
+        Cell({5, 5}).TurnStart = int64_t(now_) - facing * 5250;  // facing k from k x 5250 ms
+        Out().CellEffectStarts.clear();
         rules_.RightMouseDownInGamePlay({5, 5}, now_);
-        ASSERT_EQ(out_.CellEffectStarts.size(), 1u);
-        EXPECT_EQ(out_.CellEffectStarts[0].File, "efCobraRotate.xml");
-        EXPECT_EQ(out_.CellEffectStarts[0].At, Start - uint32_t(back % 6) * 5250) << facing;
+        ASSERT_EQ(Out().CellEffectStarts.size(), 1u);
+        EXPECT_EQ(Out().CellEffectStarts[0].File, "efCobraRotate.xml");
+        EXPECT_EQ(Out().CellEffectStarts[0].At, Start - uint32_t(back % 6) * 5250) << facing;
     }
 }
 
@@ -156,7 +155,7 @@ TEST_F(ObjectsTest, APyramidFliesToThePharaohAndMakesHimAsHappyAsHeCanBe) {
     rules_.ClickOnPyramid({5, 4}, now_);
     EXPECT_EQ(play_.Game.Mood, 1000);
     EXPECT_EQ(Cell({5, 4}).RemoveTime, int32_t(Start));
-    const TScreenEffectOrder* flight = out_.FindEffect("PyramidMove", "efClickOnPyramid.xml");
+    const TScreenEffectOrder* flight = Out().FindEffect("PyramidMove", "efClickOnPyramid.xml");
     ASSERT_NE(flight, nullptr);
     EXPECT_EQ(flight->Path,
               "Path (294,227) ..\"0.5\" (100,100) --\"1\" (65,100) --\"0.5\" (65,100);");
@@ -178,7 +177,7 @@ TEST_F(ObjectsTest, ABonusGemBecomesTheObjectItsWeightsChoose) {
         RunUntil(now_ + 1100);
         EXPECT_EQ(Cell({5, 4}).Kind, fkCoin);
         EXPECT_NE(Cell({5, 4}).Type, -1);  // objects keep a type
-        EXPECT_EQ(out_.CellEffects[TRecordingOutput::Key({5, 4})], "efCoin.xml");
+        EXPECT_EQ(Out().CellEffects[TRecordingOutput::Key({5, 4})], "efCoin.xml");
     }
 }
 
@@ -189,13 +188,13 @@ TEST_F(ObjectsTest, AVerticalBombBreaksItsColumnButObjectsAndGhosts) {
     Cell({5, 7}).Kind = fkPyramid;
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 5}, {4, 5}, now_));
     RunUntil(Start + 1060);  // the bomb's fishka is removed at +1060
-    EXPECT_NE(out_.FindEffect("BombVert", "efVertBombShot.xml"), nullptr);
-    EXPECT_TRUE(out_.HasSound("FishBombFire", -1));
+    EXPECT_NE(Out().FindEffect("BombVert", "efVertBombShot.xml"), nullptr);
+    EXPECT_TRUE(Out().HasSound("FishBombFire", -1));
     // The bomb's own cell stays pinned through this pass, so nothing has fallen yet.
     for (int row : {3, 4, 6}) EXPECT_EQ(Cell({5, row}).RemoveTime, int32_t(Start + 1560)) << row;
     EXPECT_EQ(Cell({5, 2}).RemoveTime, -1);
     EXPECT_EQ(Cell({5, 7}).RemoveTime, -1);
-    EXPECT_EQ(out_.CellEffects[TRecordingOutput::Key({5, 6})], "efBreakFishka.xml");
+    EXPECT_EQ(Out().CellEffects[TRecordingOutput::Key({5, 6})], "efBreakFishka.xml");
 }
 
 TEST_F(ObjectsTest, AFishkaCompletedOnABombPlaceBreaksItsNeighbours) {
@@ -208,5 +207,5 @@ TEST_F(ObjectsTest, AFishkaCompletedOnABombPlaceBreaksItsNeighbours) {
     for (TCell cell : {TCell{4, 3}, TCell{4, 4}, TCell{6, 3}, TCell{5, 5}, TCell{5, 3}})
         EXPECT_EQ(Cell(cell).RemoveTime, int32_t(Start + 1810)) << cell.Col << cell.Row;
     EXPECT_EQ(Cell({6, 4}).RemoveTime, -1);  // the coin stays
-    EXPECT_TRUE(out_.HasSound("BombCell", -1));
+    EXPECT_TRUE(Out().HasSound("BombCell", -1));
 }

@@ -73,13 +73,22 @@ TEST(PlayStateTest, PlacingTheLevelsObjectsAnswersWhatTheScreenShows) {
     TPutFish ghost{.Cell = {3, 2}, .Fish = {0, 1}, .Has = {false, false, true}, .Ghost = true};
     setUp.PutFishes = {jumper, ghost};
 
-    const TPlayEvents events = PlaceLevelObjects(play, setUp, 5000);
+    TFishkaTypes types(2);
+    types[0].PieceCount = 3;
+    types[1].PieceCount = 3;
+    const TPlayEvents events = PlaceLevelObjects(play, types, setUp, 5000);
     const TPlayEvents expected{
-        TCellChangedEvent{{4, 4}}, TCellChangedEvent{{5, 5}},
-        TCellChangedEvent{{6, 6}}, TCellEffectEvent{{2, 2}, JumpBallEffectFile, 5000},
-        TCellChangedEvent{{2, 2}}, TCellChangedEvent{{3, 2}},
+        TCellChangedEvent{{4, 4}, {.Kind = fkScarab60}},
+        TCellChangedEvent{{5, 5}, {.Kind = fkCobra}},
+        TCellEffectEvent{{5, 5}, TCellEffect::Cobra, 5000},
+        TCellChangedEvent{{6, 6}, {.Kind = fkPyramid}},
+        TCellEffectEvent{{6, 6}, TCellEffect::Pyramid, 5000},
+        TCellEffectEvent{{2, 2}, TCellEffect::JumpBall, 5000},
+        TCellChangedEvent{{2, 2}, {.Kind = fkNormal, .Type = 1, .Color = 0, .Pieces = 0b101}},
+        TCellChangedEvent{{3, 2}, {.Kind = fkGhost, .Type = 0, .Color = 1, .Pieces = 0b010}},
     };
     EXPECT_EQ(events, expected);
+    EXPECT_EQ(board.Cell(5, 5).TurnStart, 5000);  // the cobra begins to turn
     for (TCell object : {TCell{4, 4}, TCell{5, 5}, TCell{6, 6}}) {
         const TFish& fish = board.Cell(object.Col, object.Row);
         EXPECT_FALSE(fish.JumpBall) << object.Col;

@@ -60,9 +60,29 @@ TEST_F(PlayTimersTest, AKeptJumpBallGoesToTheFishkaThatFillsTheCell) {
     for (TCell cell : {TCell{5, 5}, TCell{5, 2}}) {
         EXPECT_TRUE(Cell(cell).JumpBall);
         EXPECT_FALSE(Cell(cell).KeepJumpBall);
-        EXPECT_EQ(out_.CellEffects[TRecordingOutput::Key(cell)], JumpBallEffectFile);
+        EXPECT_EQ(Out().CellEffects[TRecordingOutput::Key(cell)], JumpBallEffectFile);
     }
     EXPECT_EQ(Cell({5, 5}).Color, 4);
+}
+
+TEST_F(PlayTimersTest, AnObjectFallingOntoAKeptJumpBallShedsItAndStartsItsOwnEffectAgain) {
+    for (const uint8_t kind : {uint8_t(fkCobra), uint8_t(fkPyramid)}) {
+        SCOPED_TRACE(int(kind));
+        Shape(3, 9, 2, 7);
+        for (int row = 2; row <= 7; ++row) Mark(Cell({5, row}), row);
+        TFish& object = Cell({5, 4});
+        object.Kind = kind;
+        object.TurnStart = int64_t(now_) - 20000;
+        Cell({5, 5}).Type = -1;  // removed; the move that emptied it kept a ball for the cell
+        Cell({5, 5}).KeepJumpBall = true;
+        rules_.MakeDownFallCow(5, now_);
+        const TFish& fallen = Cell({5, 5});
+        EXPECT_EQ(std::tuple(int(fallen.Kind), fallen.JumpBall, fallen.TurnStart),
+                  std::tuple(int(kind), false, std::optional<int64_t>(now_)));
+        EXPECT_EQ(Out().CellEffects[TRecordingOutput::Key({5, 5})], ObjectEffectFile(kind));
+        ASSERT_FALSE(Out().CellEffectStarts.empty());
+        EXPECT_EQ(Out().CellEffectStarts.back().At, now_);
+    }
 }
 
 TEST_F(PlayTimersTest, FallingFishkasLandOnThePassTheirTopReachesTheCellsTop) {
@@ -80,14 +100,14 @@ TEST_F(PlayTimersTest, FallingFishkasLandOnThePassTheirTopReachesTheCellsTop) {
     EXPECT_TRUE(rules_.TickFallFishes(10));
     EXPECT_FALSE(fish.Falling);
     EXPECT_EQ(fish.FallSpeed, 0);
-    EXPECT_FALSE(out_.HasSound("Impact", -1));  // no completion yet this level
+    EXPECT_FALSE(Out().HasSound("Impact", -1));  // no completion yet this level
     EXPECT_FALSE(rules_.TickFallFishes(10));
 
     play_.Game.ImpactSound = true;
     fish.Falling = true;
     fish.FallY = top;
     rules_.TickFallFishes(10);
-    EXPECT_TRUE(out_.HasSound("Impact", -1));
+    EXPECT_TRUE(Out().HasSound("Impact", -1));
 }
 
 TEST_F(PlayTimersTest, TheLevelIsWonOnceTheLastRemovalAndFallAreOver) {
@@ -101,25 +121,25 @@ TEST_F(PlayTimersTest, TheLevelIsWonOnceTheLastRemovalAndFallAreOver) {
     EXPECT_FALSE(play_.Level.LevelDone);
     RunUntil(Start + 1160);
     EXPECT_TRUE(play_.Level.LevelDone);
-    EXPECT_EQ(out_.LevelCompletes, 0);  // new fishkas are still falling
+    EXPECT_EQ(Out().LevelCompletes, 0);  // new fishkas are still falling
     RunUntil(Start + 4000);
-    EXPECT_GT(out_.LevelCompletes, 0);
+    EXPECT_GT(Out().LevelCompletes, 0);
 }
 
 TEST_F(PlayTimersTest, AMergeThatDoesNotCompleteSpinsThePiecesAndReleasesTheCell) {
     Put({4, 4}, 0, 0, "1");
     Put({5, 4}, 0, 0, "3");
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
-    EXPECT_TRUE(out_.HasSound("Insert", Start + 300));
+    EXPECT_TRUE(Out().HasSound("Insert", Start + 300));
     RunUntil(Start + 310);
     EXPECT_EQ(Pieces(Cell({5, 4}).Has), "13");
     EXPECT_FALSE(Cell({5, 4}).Pinned);
     EXPECT_EQ(Cell({5, 4}).HiddenUntil, int32_t(Start + 610));
-    const TScreenEffectOrder* spin = out_.FindEffect("efBallsRotation.xml", "efBallsRotation.xml");
+    const TScreenEffectOrder* spin = Out().FindEffect("efBallsRotation.xml", "efBallsRotation.xml");
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->Picture, "t0p13c1anime");
     EXPECT_EQ(spin->Start, Start + 310);
-    EXPECT_GT(out_.HoverAgainCalls, 0);  // the preview follows the new board
+    EXPECT_GT(Out().HoverAgainCalls, 0);  // the preview follows the new board
     RunUntil(Start + 620);
     EXPECT_EQ(Cell({5, 4}).HiddenUntil, -1);
 }
@@ -131,8 +151,8 @@ TEST_F(PlayTimersTest, AFishkaCompletedOnABombPlaceWaitsASecond) {
     ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
     RunUntil(Start + 310);
     EXPECT_EQ(Cell({5, 4}).RemoveTime, int32_t(Start + 1300));
-    const TScreenEffectOrder* bomb = out_.FindEffect("5,4", "efBomb1.xml");
-    const TScreenEffectOrder* place = out_.FindEffect("5,4", "efBombPlace.xml");
+    const TScreenEffectOrder* bomb = Out().FindEffect("5,4", "efBomb1.xml");
+    const TScreenEffectOrder* place = Out().FindEffect("5,4", "efBombPlace.xml");
     ASSERT_TRUE(bomb && place);
     EXPECT_EQ(std::tuple(bomb->Start, bomb->FirstSystemPicture),
               std::tuple(Start + 300, std::string("t0p123c1anime")));

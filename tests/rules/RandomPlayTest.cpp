@@ -95,7 +95,7 @@ TEST_F(RandomPlayTest, RandomInputNeverBreaksTheBoardAndTheBoardComesToRest) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TKelRandom dice(seed * 7919);
         TKelRandom rulesRandom(seed);
-        TPlayRules rules({play_, types_, params_, rulesRandom, out_});
+        TPlayRules rules({play_, types_, params_, rulesRandom});
         RandomLevel(dice);
         rules.FillBoxByFishes();
         uint32_t now = Start;
@@ -123,6 +123,7 @@ TEST_F(RandomPlayTest, RandomInputNeverBreaksTheBoardAndTheBoardComesToRest) {
                 now += uint32_t(dt);
                 rules.TickGamePlayTimer(now, true);
                 rules.TickBoxMovePiecesTimer(now, dt);
+                out_.Read(rules.TakeEvents());
                 const std::string impossible = ImpossibleCell(play_, types_);
                 ASSERT_EQ(impossible, "") << "after input " << input;
             }
@@ -133,13 +134,14 @@ TEST_F(RandomPlayTest, RandomInputNeverBreaksTheBoardAndTheBoardComesToRest) {
             rules.TickGamePlayTimer(now, true);
             rules.TickBoxMovePiecesTimer(now, 10);
         }
+        out_.Read(rules.TakeEvents());
         EXPECT_TRUE(Quiet(play_));
         EXPECT_FALSE(CompleteAtRest(play_, types_));
-        moves += int(std::count_if(out_.Sounds.begin(), out_.Sounds.end(), [](const auto& sound) {
+        moves += int(std::count_if(Out().Sounds.begin(), Out().Sounds.end(), [](const auto& sound) {
             return sound.first == "Insert" || sound.first == "FullSphere";
         }));
-        out_.Effects.clear();
-        out_.Sounds.clear();
+        Out().Effects.clear();
+        Out().Sounds.clear();
     }
     // The input does play: many moves were accepted.
     EXPECT_GT(moves, 300);

@@ -1,6 +1,7 @@
 // A board for the rules' tests: the cells of columns 3..9, rows 2..7 exist, two piece types
-// ("Sun" with three pieces and two colours, "Moon" with two pieces), falling mode, and a
-// recording screen. Cells are pinned by hand, so every test knows its board.
+// ("Sun" with three pieces and two colours, "Moon" with two pieces), falling mode, every look
+// shown by a picture 64 high, and a recording screen that reads the rules' events (Out()).
+// Cells are pinned by hand, so every test knows its board.
 //
 // Neighbours in this shape: an odd column (raised on screen) touches (c +- 1, r - 1) and
 // (c +- 1, r); an even column touches (c +- 1, r) and (c +- 1, r + 1); both touch (c, r +- 1).
@@ -9,92 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/play/PlayEffects.h"
 #include "rules/PlayRules.h"
 
-// What the rules asked of the screen and the sound.
-class TRecordingOutput : public IPlayOutput {
+// A stand-in for the screen: what the rules' events asked it to show and play. Screen effects
+// are recorded as the game's play effects would start them, with the recorder's own pictures.
+class TRecordingOutput {
   public:
-    explicit TRecordingOutput(const TPlayState& play) : play_(play) {}
+    TRecordingOutput(const TPlayState& play, const TFishkaTypes& types)
+        : play_(play), types_(types) {}
 
-    void CellChanged(TCell cell, uint32_t) override {
-        const TFish& fish = play_.Level.Board.Cell(cell.Col, cell.Row);
-        std::string name;
-        if (fish.Type >= 0) {
-            name = "t" + std::to_string(fish.Type) + "p";
-            for (int i = 1; i <= 3; ++i)
-                if (fish.Has[size_t(i)]) name += char('0' + i);
-            name += "c" + std::to_string(fish.Color + 1);
-            if (fish.Kind == fkGhost) name.back() = 'G';
-        }
-        pictures_[Key(cell)] = name;
-        ++Changes[Key(cell)];
+    void Read(const TPlayEvents& events) {
+        for (const TPlayEvent& event : events) std::visit([this](const auto& e) { On(e); }, event);
     }
-    std::string CellPicture(TCell cell) const override {
+
+    static int Key(TCell cell) { return cell.Col * 100 + cell.Row; }
+    std::string CellPicture(TCell cell) const {
         const auto found = pictures_.find(Key(cell));
         return found == pictures_.end() ? "" : found->second;
     }
-    TPoint CellPictureSize(TCell cell) const override {
-        return CellPicture(cell).empty() ? TPoint{0, 0} : TPoint{60, 64};
-    }
-    bool PictureExists(const std::string& name) const override { return !name.empty(); }
-    void ResetCellFrame(TCell) override {}
-    void StartCellEffect(TCell cell, const std::string& file, uint32_t at) override {
-        CellEffects[Key(cell)] = file;
-        CellEffectStarts.push_back({cell, file, at});
-    }
-    void FreeCellEffect(TCell cell) override { CellEffects.erase(Key(cell)); }
-    void FreeCellEffects(TCell cell) override { CellEffects.erase(Key(cell)); }
-    void MoveCell(TCell from, TCell to) override {
-        pictures_[Key(to)] = CellPicture(from);
-        CellEffects.erase(Key(to));
-        const auto effect = CellEffects.find(Key(from));
-        if (effect != CellEffects.end()) {
-            CellEffects[Key(to)] = effect->second;
-            CellEffects.erase(effect);
-        }
-    }
-    void RotateCells(const std::vector<TCell>& line) override {
-        Rotations.push_back(line);
-        std::string last = CellPicture(line.back());
-        for (size_t i = line.size() - 1; i > 0; --i)
-            pictures_[Key(line[i])] = CellPicture(line[i - 1]);
-        pictures_[Key(line.front())] = last;
-    }
-    int CobraDirection(TCell cell) const override {
-        const auto found = CobraFacing.find(Key(cell));
-        return found == CobraFacing.end() ? 1 : found->second;
-    }
-    void StartCellBreakEffect(TCell cell, uint32_t) override {
-        CellEffects[Key(cell)] = "efBreakFishka.xml";
-    }
-    void StartFlight(TCell to, TCell from) override { Flights[Key(to)] = CellPicture(from); }
-    void AdvanceFlight(TCell, TPoint, int32_t, int32_t) override {}
-    void EndFlight(TCell cell) override { Flights.erase(Key(cell)); }
-    void StartScreenEffect(const TScreenEffectOrder& order) override {
-        Effects.push_back(order);
-        Running.insert(order.Name);
-    }
-    bool ScreenEffectExists(const std::string& name) const override {
-        return Running.count(name) > 0;
-    }
-    void DeleteScreenEffects(const std::string& name) override {
-        Running.erase(name);
-        Deleted.push_back(name);
-    }
-    void PlaySound(const std::string& event, int64_t at) override { Sounds.push_back({event, at}); }
-    void MarkRedraw(const TRect&) override {}
-    void ScoreChanged() override { ++ScoreChanges; }
-    void HoverAgain(uint32_t) override { ++HoverAgainCalls; }
-    void GroupBonus(int n, uint32_t at, const std::vector<TCell>& group) override {
-        GroupBonuses.push_back({n, at, group});
-    }
-    void LevelComplete(uint32_t) override { ++LevelCompletes; }
-
-    static int Key(TCell cell) { return cell.Col * 100 + cell.Row; }
     bool HasSound(const std::string& event, int64_t at) const {
         for (const auto& sound : Sounds)
             if (sound.first == event && sound.second == at) return true;
@@ -116,19 +54,80 @@ class TRecordingOutput : public IPlayOutput {
         uint32_t At;
         std::vector<TCell> Group;
     };
-    std::map<int, int> Changes, CobraFacing;
+    std::map<int, int> Changes;
     std::vector<std::vector<TCell>> Rotations;
-    std::set<std::string> Running;  // screen effects started and not yet ended or deleted
-    std::vector<std::string> Deleted;
     std::map<int, std::string> CellEffects, Flights;
     std::vector<TEffectStart> CellEffectStarts;
     std::vector<TScreenEffectOrder> Effects;
     std::vector<std::pair<std::string, int64_t>> Sounds;
     std::vector<TBonus> GroupBonuses;
-    int HoverAgainCalls = 0, LevelCompletes = 0, ScoreChanges = 0;
+    int HoverAgainCalls = 0, LevelCompletes = 0, LevelLosses = 0, ScoreChanges = 0;
 
   private:
+    void On(const TCellChangedEvent& e) {
+        const TCellLook& look = e.Look;
+        std::string name;
+        if (look.Type >= 0) {
+            name = "t" + std::to_string(look.Type) + "p";
+            for (int i = 1; i <= 3; ++i)
+                if (look.Pieces & (1 << (i - 1))) name += char('0' + i);
+            name += "c" + std::to_string(look.Color + 1);
+            if (look.Kind == fkGhost) name.back() = 'G';
+        }
+        pictures_[Key(e.Cell)] = name;
+        ++Changes[Key(e.Cell)];
+    }
+    void On(const TCellEffectEvent& e) {
+        CellEffects[Key(e.Cell)] = CellEffectFile(e.Effect);
+        CellEffectStarts.push_back({e.Cell, CellEffectFile(e.Effect), e.At});
+    }
+    void On(const TCellBlastEvent& e) { CellEffects[Key(e.Cell)] = BlastEffectFile; }
+    void On(const TCellEffectsFreedEvent& e) { CellEffects.erase(Key(e.Cell)); }
+    void On(const TFrameResetEvent&) {}
+    void On(const TCellMovedEvent& e) {
+        pictures_[Key(e.To)] = CellPicture(e.From);
+        CellEffects.erase(Key(e.To));
+        const auto effect = CellEffects.find(Key(e.From));
+        if (effect != CellEffects.end()) {
+            CellEffects[Key(e.To)] = effect->second;
+            CellEffects.erase(effect);
+        }
+    }
+    void On(const TFlightStartEvent& e) { Flights[Key(e.To)] = CellPicture(e.From); }
+    void On(const TFlightAdvanceEvent&) {}
+    void On(const TFlightEndEvent& e) { Flights.erase(Key(e.Cell)); }
+    void On(const TScreenEffectEvent& e) {
+        for (const TScreenEffectOrder& order : ScreenEffectOrders(e, CellPicture(e.Cell)))
+            Effects.push_back(order);
+    }
+    void On(const TBreakEvent& e) {
+        const int32_t frames =
+            e.Type >= 0 && size_t(e.Type) < types_.size() ? types_[size_t(e.Type)].Frames() : 1;
+        for (const TScreenEffectOrder& order : BreakOrders(e, CellPicture(e.Cell), frames))
+            Effects.push_back(order);
+    }
+    void On(const TScarabTurnEvent& e) {
+        const std::vector<TCell>& line = e.Line;
+        std::vector<std::string> pictures;
+        for (TCell cell : line) pictures.push_back(CellPicture(cell));
+        const TScarabTurnOrders orders = ScarabTurnOrders(e, pictures);
+        Effects.insert(Effects.end(), orders.Slides.begin(), orders.Slides.end());
+        Rotations.push_back(line);
+        for (size_t i = line.size() - 1; i > 0; --i) pictures_[Key(line[i])] = pictures[i - 1];
+        pictures_[Key(line.front())] = pictures.back();
+        Effects.insert(Effects.end(), orders.Wrap.begin(), orders.Wrap.end());
+        Effects.push_back(orders.Click);
+    }
+    void On(const TSoundEvent& e) { Sounds.push_back({e.Name, e.At}); }
+    void On(const TRedrawEvent&) {}
+    void On(const TScoreChangedEvent&) { ++ScoreChanges; }
+    void On(const TGroupBonusEvent& e) { GroupBonuses.push_back({e.N, e.At, e.Group}); }
+    void On(const THoverStaleEvent&) { ++HoverAgainCalls; }
+    void On(const TLevelWonEvent&) { ++LevelCompletes; }
+    void On(const TLevelLostEvent&) { ++LevelLosses; }
+
     const TPlayState& play_;
+    const TFishkaTypes& types_;
     std::map<int, std::string> pictures_;
 };
 
@@ -147,6 +146,18 @@ class PlayRulesTest : public ::testing::Test {
         types_[1].ColorCount = 2;
         types_[1].FrameCount = 4;
         params_.DownFall = true;
+        for (const uint8_t kind : {uint8_t(fkScarab0), uint8_t(fkScarab60), uint8_t(fkScarab300),
+                                   uint8_t(fkCobra), uint8_t(fkPyramid), uint8_t(fkCoin)})
+            play_.Pictures.Set({.Kind = kind}, {true, 32});
+        for (int type = 0; type < 2; ++type)
+            for (const uint8_t kind : {uint8_t(fkNormal), uint8_t(fkGhost)})
+                for (int color = 0; color < MaxColors; ++color)
+                    for (int pieces = 0; pieces < 8; ++pieces)
+                        play_.Pictures.Set({.Kind = kind,
+                                            .Type = type,
+                                            .Color = uint8_t(color),
+                                            .Pieces = uint8_t(pieces)},
+                                           {true, 32});
         ClearPlayState(play_);
         Shape(3, 9, 2, 7);
         play_.Level.LevelFishes = {{0, 0}};
@@ -176,8 +187,20 @@ class PlayRulesTest : public ::testing::Test {
         fish.Color = uint8_t(color);
         for (char piece : pieces) fish.Has[size_t(piece - '0')] = true;
         fish.Kind = ghost ? fkGhost : fkNormal;
-        out_.CellChanged(cell, Start);
+        Show(cell);
         return fish;
+    }
+    // The cell is shown as it now looks.
+    void Show(TCell cell) {
+        Out();
+        TPlayEvents events;
+        ShowCell(play_, types_, cell, events);
+        out_.Read(events);
+    }
+    // The recorder, once it has read what the rules answered so far.
+    TRecordingOutput& Out() {
+        out_.Read(rules_.TakeEvents());
+        return out_;
     }
     TFish& Cell(TCell cell) { return play_.Level.Board.Cell(cell.Col, cell.Row); }
 
@@ -201,7 +224,7 @@ class PlayRulesTest : public ::testing::Test {
     TGameParams params_;
     TPlayState play_;
     TSequenceRandom random_{{0.5}};
-    TRecordingOutput out_{play_};
-    TPlayRules rules_{{play_, types_, params_, random_, out_}};
+    TRecordingOutput out_{play_, types_};
+    TPlayRules rules_{{play_, types_, params_, random_}};
     uint32_t now_ = Start;
 };

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/BoardGeometry.h"
 #include "check/CheckData.h"
 #include "core/KelException.h"
 #include "core/KelParserText.h"

@@ -9,6 +9,7 @@
 
 #include "app/effects/GlobalEffects.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/play/PlayEffects.h"
 #include "check/CheckData.h"
 #include "core/KelException.h"
 #include "core/KelParserText.h"

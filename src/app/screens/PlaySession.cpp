@@ -3,6 +3,7 @@
 #include "app/screens/PlaySession.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "app/FrameParts.h"
 #include "app/GameWindows.h"
@@ -11,6 +12,7 @@
 #include "app/PlayerProfiles.h"
 #include "app/TutorialArrow.h"
 #include "app/persistence/PlayerName.h"
+#include "app/play/BoardGeometry.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
@@ -29,6 +31,32 @@ bool Inside(TPoint point, const TRect& rect) {
 }
 
 }  // namespace
+
+template <class Rule>
+void TPlaySession::Play(Rule&& rule) {
+    try {
+        rule();
+    } catch (...) {
+        ApplyPlayEvents();
+        throw;
+    }
+    ApplyPlayEvents();
+}
+
+void TPlaySession::ApplyPlayEvents() {
+    const TPlayEvents events = s_.Rules->TakeEvents();
+    s_.PlayScreen->Apply(events);
+    for (const TPlayEvent& event : events) {
+        if (const auto* stale = std::get_if<THoverStaleEvent>(&event))
+            BoardMouseMove(stale->Now);
+        else if (std::holds_alternative<TScoreChangedEvent>(event))
+            s_.Flow->UpdateScoreLabels();
+        else if (const auto* won = std::get_if<TLevelWonEvent>(&event))
+            LevelComplete(won->Now);
+        else if (std::holds_alternative<TLevelLostEvent>(event))
+            LoseLevel();
+    }
+}
 
 bool TPlaySession::PlayWindowOnTop() const {
     return s_.Windows->TopForm() == "WGame";
@@ -113,7 +141,8 @@ void TPlaySession::BoardMouseDown(const TEvent& event) {
         LeftMouseDownInGamePlayBox({event.X, event.Y});
         if (game.KeyCursorTime > 0) game.KeyCursorTime = -1;  // a click hides the cursor
     } else if (event.Button == TMouseButton::mbRight && PlayWindowOnTop()) {
-        s_.Rules->RightMouseDownInGamePlay(FoundMoouseOverFish({event.X, event.Y}), s_.Now);
+        const TCell cell = FoundMouseOverFish({event.X, event.Y});
+        Play([&] { s_.Rules->RightMouseDownInGamePlay(cell, s_.Now); });
         game.SelectedCell = TCell{};
         s_.Redraw.FillRect(ClickRedrawArea);
     }
@@ -121,7 +150,7 @@ void TPlaySession::BoardMouseDown(const TEvent& event) {
 
 void TPlaySession::LeftMouseDownInGamePlayBox(TPoint point) {
     if (!Inside(point, MouseBoardArea) || s_.Play.Level.LevelDone) return;
-    const TCell cell = FoundMoouseOverFish(point);
+    const TCell cell = FoundMouseOverFish(point);
     // Under another window the board takes only the click that closes the tutorial popup
     // pointing at this cell.
     bool takes = PlayWindowOnTop();
@@ -134,7 +163,7 @@ void TPlaySession::LeftMouseDownInGamePlayBox(TPoint point) {
         const bool object = s_.Play.Level.Board.CellExists(cell.Col, cell.Row) &&
                             s_.Play.Level.Board.Cell(cell.Col, cell.Row).Kind >= fkScarab0 &&
                             s_.Play.Level.Board.Cell(cell.Col, cell.Row).Kind <= fkPyramid;
-        s_.Rules->ClickOnCell(cell, s_.Now);
+        Play([&] { s_.Rules->ClickOnCell(cell, s_.Now); });
         if (object) return;  // objects redraw what they change themselves
     }
     s_.Redraw.FillRect(ClickRedrawArea);
@@ -155,9 +184,9 @@ void TPlaySession::BoardMouseMove(uint32_t now) {
                 game.PreviewGroup.clear();
                 return;
             }
-            const TCell cell = FoundMoouseOverFish(s_.MousePos);
+            const TCell cell = FoundMouseOverFish(s_.MousePos);
             if (cell == game.HoverCell) return;
-            s_.Rules->HoverUpdate(cell, now);
+            Play([&] { s_.Rules->HoverUpdate(cell, now); });
             s_.Redraw.FillRect(MouseBoardArea);
         });
 }
@@ -194,7 +223,7 @@ void TPlaySession::PlayKeyDown(int key) {
     }
     if (!(cursor == before))
         Guarded("Exception error in TKelGameEngine.!",
-                [&] { s_.Rules->HoverUpdate(cursor, s_.Now); });
+                [&] { Play([&] { s_.Rules->HoverUpdate(cursor, s_.Now); }); });
     game.KeyCursorTime = int32_t(s_.Now);
     s_.MarkWholeScreen();
 }
@@ -209,16 +238,16 @@ void TPlaySession::PressSpaceInGamePlay() {
         takes = s_.Rules->PopupScriptRightClick(s_.Play.Game.KeyCursor, top);
         if (takes) s_.Interface.HideModal(top);
     }
-    if (takes) s_.Rules->PressSpaceInGamePlay(s_.Now);
+    if (takes) Play([&] { s_.Rules->PressSpaceInGamePlay(s_.Now); });
     s_.Redraw.FillRect(ClickRedrawArea);
 }
 
 void TPlaySession::TickPlayTimers(uint32_t now) {
     const int32_t dt = int32_t(std::max<int64_t>(0, int64_t(now) - int64_t(s_.PreviousTick)));
     // The Pharaoh's mood changes only while the play window is on top, never under a popup.
-    s_.Rules->TickGamePlayTimer(now, PlayWindowOnTop());
+    Play([&] { s_.Rules->TickGamePlayTimer(now, PlayWindowOnTop()); });
     ShowTutorialPopup(now);
-    s_.Rules->TickBoxMovePiecesTimer(now, dt);
+    Play([&] { s_.Rules->TickBoxMovePiecesTimer(now, dt); });
 }
 
 void TPlaySession::ShowTutorialPopup(uint32_t now) {
@@ -286,7 +315,7 @@ void TPlaySession::LoseLevel() {
 void TPlaySession::DrainFinishBar(uint32_t now) {
     if (s_.Play.Game.MoodState != 0 || s_.Flow->State() != gsGame || !PlayWindowOnTop()) return;
     const int32_t dt = int32_t(std::max<int64_t>(0, int64_t(now) - int64_t(s_.PreviousTick)));
-    if (s_.Rules->DrainBar(now, dt)) LoseLevel();
+    Play([&] { s_.Rules->DrainBar(now, dt); });
 }
 
 void TPlaySession::SavePlayerStat() {

@@ -30,6 +30,11 @@ class TPlaySession : public IScreen {
     void LevelComplete(uint32_t now);
 
   private:
+    // Runs a rule, then shows what it answered and acts on what concerns the session (the
+    // hover preview, the score labels, the level won or lost), also when the rule failed.
+    template <class Rule>
+    void Play(Rule&& rule);
+    void ApplyPlayEvents();
     bool PlayWindowOnTop() const;
     bool TutorialPopupOnTop() const;
     // The hovered cell is on the board and holds an ordinary piece.

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/play/BoardGeometry.h"
 #include "rules/Board.h"
 
 namespace {
