@@ -69,9 +69,9 @@ bool SetUpBusyFrame(THeadlessGame& game) {
         }
     if (cells.size() < 3) return false;
     play.Game.SelectedCell = cells[0];
-    engine.Services().Play.Game.HoverCell = cells[1];
-    engine.Services().Play.Game.PreviewGroup = {cells[1], cells[2]};
-    engine.Services().Play.Game.WillCompleteShown = true;
+    engine.Services().Play.Ui.HoverCell = cells[1];
+    engine.Services().Play.Ui.PreviewGroup = {cells[1], cells[2]};
+    engine.Services().Play.Ui.WillCompleteShown = true;
     play.Level.Progress = play.Level.Goal / 2.0;
 
     // Break effects over the board until at least 300 particles live.

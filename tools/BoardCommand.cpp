@@ -83,8 +83,8 @@ int RunBoard(const ToolArgs& args) {
     if (options.Mood) play.Game.MoodState = *options.Mood;
     if (options.Select) play.Game.SelectedCell = *options.Select;
     if (options.Hover) {
-        play.Game.HoverCell = *options.Hover;
-        play.Game.PreviewGroup = {*options.Hover};
+        play.Ui.HoverCell = *options.Hover;
+        play.Ui.PreviewGroup = {*options.Hover};
     }
     game.Step(options.At);
     if (!game.SaveFrame(options.Out)) throw std::runtime_error("cannot write " + options.Out);

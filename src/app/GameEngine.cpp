@@ -326,7 +326,7 @@ void TKelGameEngine::RunGame() {
             s_.Flow->DrawBackground();
             s_.Now = s_.PreviousTick = s_.Os.System.Ticks();
             s_.FrameRate.Start(s_.Now);  // the first frame-rate second starts with the game
-            s_.Play.Game.KeyCursor = {4, 4};
+            s_.Play.Ui.KeyCursor = {4, 4};
             // The extra buttons are optional: a broken file is logged (by its error) and the
             // game starts without them.
             try {

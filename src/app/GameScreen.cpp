@@ -116,8 +116,8 @@ void TGameScreen::DrawLevelBox(const TEffectCanvas& canvas) {
         TSurfEngine& store = canvas.Store;
         const TGame& game = links_.Play.Game;
         const TBoard& board = links_.Play.Level.Board;
-        if (game.WillCompleteShown && !game.SelectedCell.IsNone()) {
-            for (const TCell& cell : game.PreviewGroup) {
+        if (links_.Play.Ui.WillCompleteShown && !game.SelectedCell.IsNone()) {
+            for (const TCell& cell : links_.Play.Ui.PreviewGroup) {
                 const TPoint centre = CellCentre(cell.Col, cell.Row);
                 store.DrawWithAlphaChannel("CellFrame.png", "MemorySurface", centre.X, centre.Y,
                                            255, nullptr, 0, 0, nullptr, true);
@@ -305,14 +305,11 @@ void TGameScreen::DrawFinishBar(const TEffectCanvas& canvas) {
     });
 }
 
-void TGameScreen::DrawArrowCursor(const TEffectCanvas& canvas, TGame& game) {
+void TGameScreen::DrawArrowCursor(const TEffectCanvas& canvas) {
     Guarded("Exception error in TKelGameEngine.DrawArrowCursor!", [&] {
-        if (game.KeyCursorTime <= 0 ||
-            int32_t(canvas.Now - uint32_t(game.KeyCursorTime)) >= 10000) {
-            game.KeyCursorTime = -1;
-            return;
-        }
-        const TCell cell = game.KeyCursor;
+        const TBoardUi& ui = links_.Play.Ui;
+        if (!KeyCursorShown(ui, canvas.Now)) return;
+        const TCell cell = ui.KeyCursor;
         if (!TBoard::InRange(cell.Col, cell.Row)) return;
         const TRect box = CellBox(cell.Col, cell.Row);
         canvas.Store.DrawWithAlphaChannel("KeyCursor.png", "MemorySurface", box.Left - 2,
@@ -323,7 +320,7 @@ void TGameScreen::DrawArrowCursor(const TEffectCanvas& canvas, TGame& game) {
 void TGameScreen::DrawMouseOverEffects(const TEffectCanvas& canvas) {
     Guarded("Exception error in TKelGameEngine.DrawMouseOverEffects!", [&] {
         const TBoard& board = links_.Play.Level.Board;
-        for (const TCell& cell : links_.Play.Game.PreviewGroup) {
+        for (const TCell& cell : links_.Play.Ui.PreviewGroup) {
             if (!TBoard::InRange(cell.Col, cell.Row)) continue;
             links_.Redraw.FillRect(CellBox(cell.Col, cell.Row));
             const TFish& fish = board.Cell(cell.Col, cell.Row);

@@ -50,7 +50,7 @@ class TGameScreen {
     // Pharaoh) with the scarab riding on its top.
     void DrawFinishBar(const TEffectCanvas& canvas);
     // The keyboard cursor, until ten seconds after the last cursor key.
-    void DrawArrowCursor(const TEffectCanvas& canvas, TGame& game);
+    void DrawArrowCursor(const TEffectCanvas& canvas);
     // The mouse-over highlight of every previewed cell, by the first piece it holds.
     void DrawMouseOverEffects(const TEffectCanvas& canvas);
     // The Pharaoh's face of his mood in the top-left corner (the angry face while `playing`, not

@@ -22,9 +22,6 @@ struct TGame {
 
     // The board's selection and the last move.
     TCell SelectedCell, LastMoveCell;
-    // The keyboard cursor's cell and the clock value of the last cursor key (-1: off).
-    TCell KeyCursor{4, 4};
-    int32_t KeyCursorTime = -1;
     // A move was tried with the mouse since the last check for a possible move.
     bool MoveMade = false;
     // The board is to be looked at for any move left once it is quiet: set by every move tried
@@ -35,13 +32,6 @@ struct TGame {
     int32_t SmartCount = 0;
     // What the last check for moves found, for the diagnostic caption.
     std::string DebugText;
-
-    // The cell under the mouse or the keyboard cursor, since when, and the cells framed as the
-    // group a move there would complete (or the hovered cell alone).
-    TCell HoverCell;
-    uint32_t HoverStart = 0;
-    std::vector<TCell> PreviewGroup;
-    bool WillCompleteShown = false;
 
     int32_t Mood = StartMood, MoodState = StartMoodState;
     int64_t MoodTickTime = 0;    // the next once-a-second mood update is due after this tick

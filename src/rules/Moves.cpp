@@ -70,7 +70,7 @@ void TPlayRules::ClickOnCell(TCell cell, uint32_t now) {
 void TPlayRules::PressSpaceInGamePlay(uint32_t now) {
     Guarded("Exception error in TKelGameEngine.PressSpaceInGamePlay!", [&] {
         TGame& game = Game();
-        const TCell cursor = game.KeyCursor;
+        const TCell cursor = Ui().KeyCursor;
         // The keyboard reaches only cells of the board's shape: cells outside it hold hidden
         // fishkas that no move may touch.
         if (!Board().CellExists(cursor.Col, cursor.Row) || cursor == game.SelectedCell) return;
@@ -95,33 +95,34 @@ void TPlayRules::PressSpaceInGamePlay(uint32_t now) {
 }
 
 void TPlayRules::HoverUpdate(TCell cell, uint32_t now) {
-    TGame& game = Game();
+    const TGame& game = Game();
+    TBoardUi& ui = Ui();
     if (!TBoard::InRange(cell.Col, cell.Row)) {
-        game.HoverCell = TCell{};
-        game.PreviewGroup.clear();
-        game.WillCompleteShown = false;
+        ui.HoverCell = TCell{};
+        ui.PreviewGroup.clear();
+        ui.WillCompleteShown = false;
         return;
     }
-    if (cell == game.HoverCell) return;
-    game.HoverCell = cell;
-    game.HoverStart = now;
-    game.PreviewGroup.clear();
+    if (cell == ui.HoverCell) return;
+    ui.HoverCell = cell;
+    ui.HoverStart = now;
+    ui.PreviewGroup.clear();
     if (PutInsideMarkedToOnWillComplete()) {
         TFish& hovered = Fish(cell);
         // A ghost takes on the colour it would match.
         if (hovered.Kind == fkGhost) hovered.Color = Fish(game.SelectedCell).Color;
-        CheckSameFishes(game.PreviewGroup, cell, game.SelectedCell);
-        game.WillCompleteShown = true;
+        CheckSameFishes(ui.PreviewGroup, cell, game.SelectedCell);
+        ui.WillCompleteShown = true;
     } else {
-        game.PreviewGroup = {cell};
-        game.WillCompleteShown = false;
+        ui.PreviewGroup = {cell};
+        ui.WillCompleteShown = false;
     }
 }
 
 bool TPlayRules::PutInsideMarkedToOnWillComplete() const {
     return Guarded("Exception error in TKelGameEngine.PutInsideMarkedToOnWillComplete!", [&] {
         const TGame& game = Game();
-        const TCell selected = game.SelectedCell, hover = game.HoverCell;
+        const TCell selected = game.SelectedCell, hover = Ui().HoverCell;
         const TBoard& board = Board();
         if (!board.CellExists(selected.Col, selected.Row) ||
             !board.CellExists(hover.Col, hover.Row))

@@ -139,6 +139,8 @@ class TPlayRules {
     const TBoard& Board() const { return links_.Play.Level.Board; }
     TGame& Game() { return links_.Play.Game; }
     const TGame& Game() const { return links_.Play.Game; }
+    TBoardUi& Ui() { return links_.Play.Ui; }
+    const TBoardUi& Ui() const { return links_.Play.Ui; }
     TLevel& Level() { return links_.Play.Level; }
     const TLevel& Level() const { return links_.Play.Level; }
     int PieceCount(const TFish& fish) const;

@@ -16,9 +16,10 @@ void ClearPlayState(TPlayState& play) {
     level.LevelDone = false;
     level.ShowFinishBar = true;
     TGame& game = play.Game;
-    game.SelectedCell = game.LastMoveCell = game.HoverCell = TCell{};
-    game.PreviewGroup.clear();
-    game.WillCompleteShown = false;
+    game.SelectedCell = game.LastMoveCell = TCell{};
+    play.Ui.HoverCell = TCell{};
+    play.Ui.PreviewGroup.clear();
+    play.Ui.WillCompleteShown = false;
     game.ImpactSound = false;
     for (int col = 1; col <= BoardColumns; ++col) {
         for (int row = 1; row <= BoardRows; ++row) {

@@ -1,12 +1,13 @@
 // TPlayState: what the puzzle decides while a level is played, the level record (with its board),
-// the game record and what the game's pictures tell of each cell look; and the start of a level
-// on it: the reset before a level is read and the placing of what the level description fixes.
-// Rules that change the state take it with the clock ("now") and answer the events the screen
-// shows. Relies on the level and game records, the cell look and the play events.
+// the game record, the board's pointer and what the game's pictures tell of each cell look; and the
+// start of a level on it: the reset before a level is read and the placing of what the level
+// description fixes. Rules that change the state take it with the clock ("now") and answer the
+// events the screen shows. Relies on the level and game records, the cell look and the play events.
 #pragma once
 
 #include <cstdint>
 
+#include "rules/BoardUi.h"
 #include "rules/Game.h"
 #include "rules/Level.h"
 #include "rules/PlayEvents.h"
@@ -14,6 +15,7 @@
 struct TPlayState {
     TLevel Level;
     TGame Game;
+    TBoardUi Ui;
     TLookPictures Pictures;
 };
 

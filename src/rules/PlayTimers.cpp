@@ -52,7 +52,7 @@ void TPlayRules::TickBoxMovePiecesTimer(uint32_t now, int32_t dt) {
                     if (int64_t(fish.MergeTime) < int64_t(now)) {
                         fish.MergeTime = -1;
                         fish.Has = fish.Will;
-                        game.HoverCell = TCell{};
+                        Ui().HoverCell = TCell{};
                         Emit(THoverStaleEvent{now});
                         CellChanged(cell);
                         if (FullFishka(fish, links_.Types)) {

@@ -32,15 +32,16 @@ class PlayInputTest : public ::testing::Test {
     THeadlessGame game_{{TERVOLIN_GAME_FOLDER, user_.Path().string(), 1, 10}};
     TKelGameEngine& engine_ = game_.Engine();
     TGame& play_ = engine_.Services().Play.Game;
+    TBoardUi& ui_ = engine_.Services().Play.Ui;
 };
 
 TEST_F(PlayInputTest, TheMouseSelectsPreviewsAndMoves) {
     Click({6, 4});
     EXPECT_EQ(play_.SelectedCell, (TCell{6, 4}));
     Move(CellCentre(7, 4));
-    EXPECT_EQ(play_.HoverCell, (TCell{7, 4}));
-    EXPECT_TRUE(play_.WillCompleteShown);
-    EXPECT_EQ(play_.PreviewGroup.front(), (TCell{7, 4}));
+    EXPECT_EQ(ui_.HoverCell, (TCell{7, 4}));
+    EXPECT_TRUE(ui_.WillCompleteShown);
+    EXPECT_EQ(ui_.PreviewGroup.front(), (TCell{7, 4}));
     EXPECT_TRUE(TilesMarked(*game_.Snapshot().Redraw, {2, 8, 799, 599}));
 
     Click({7, 4});
@@ -49,21 +50,21 @@ TEST_F(PlayInputTest, TheMouseSelectsPreviewsAndMoves) {
     game_.Step(310);
     EXPECT_TRUE(Cell({7, 4}).Has[1] && Cell({7, 4}).Has[2] && Cell({7, 4}).Has[3]);
     // The merge worked the preview out again for the mouse, still over (7, 4).
-    EXPECT_EQ(play_.HoverCell, (TCell{7, 4}));
-    EXPECT_FALSE(play_.WillCompleteShown);
+    EXPECT_EQ(ui_.HoverCell, (TCell{7, 4}));
+    EXPECT_FALSE(ui_.WillCompleteShown);
     EXPECT_EQ(engine_.Services().Play.Level.Progress, 1);
 
     Move({0, 0});  // outside the board's area
-    EXPECT_TRUE(play_.HoverCell.IsNone());
-    EXPECT_TRUE(play_.PreviewGroup.empty());
+    EXPECT_TRUE(ui_.HoverCell.IsNone());
+    EXPECT_TRUE(ui_.PreviewGroup.empty());
 }
 
 TEST_F(PlayInputTest, TheKeyboardCursorMovesSelectsAndClears) {
-    play_.KeyCursor = {6, 3};
+    ui_.KeyCursor = {6, 3};
     Key(vk::Down);
-    EXPECT_EQ(play_.KeyCursor, (TCell{6, 4}));
-    EXPECT_EQ(play_.HoverCell, (TCell{6, 4}));
-    EXPECT_EQ(play_.KeyCursorTime, int32_t(game_.Now()));
+    EXPECT_EQ(ui_.KeyCursor, (TCell{6, 4}));
+    EXPECT_EQ(ui_.HoverCell, (TCell{6, 4}));
+    EXPECT_EQ(ui_.KeyCursorTime, int32_t(game_.Now()));
     Key(vk::Space);
     EXPECT_EQ(play_.SelectedCell, (TCell{6, 4}));
     Key(vk::Delete);
@@ -71,7 +72,7 @@ TEST_F(PlayInputTest, TheKeyboardCursorMovesSelectsAndClears) {
 
     // A click turns the cursor off, and Space does nothing then.
     Click({5, 3});
-    EXPECT_EQ(play_.KeyCursorTime, -1);
+    EXPECT_EQ(ui_.KeyCursorTime, -1);
     Key(vk::Space);
     EXPECT_EQ(play_.SelectedCell, (TCell{5, 3}));
     Click({5, 3}, TMouseButton::mbRight);  // the right button clears the selection

@@ -96,6 +96,7 @@ class ScreenFlowTest : public ::testing::Test {
     THeadlessGame game_{{TERVOLIN_GAME_FOLDER, user_.Path().string(), 1, 10}};
     TKelGameEngine& engine_ = game_.Engine();
     TGame& play_ = game_.SetUpPlay().Game;
+    TBoardUi& ui_ = game_.SetUpPlay().Ui;
     TPlayerProfile& player_ = game_.SetUpPlayer();
 };
 
@@ -152,12 +153,12 @@ TEST_F(ScreenFlowTest, TheGameMenuPausesThePlayClock) {
     // The level started the length of the pause later, give or take the passes around it.
     EXPECT_NEAR(double(play_.LevelStartTime - start), 2030.0, 30.0);
     // The mouse wheel does nothing during play; Escape on an empty stack does nothing.
-    const TCell cursor = play_.KeyCursor;
+    const TCell cursor = ui_.KeyCursor;
     game_.Wheel(400, 300, -120);
     Pass();
     EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(Top(), "WGame");
-    EXPECT_EQ(play_.KeyCursor, cursor);
+    EXPECT_EQ(ui_.KeyCursor, cursor);
     engine_.Services().Interface.HideModalList();
     Key(vk::Escape);
     EXPECT_EQ(game_.Snapshot().State, gsGame);

@@ -87,7 +87,7 @@ class RenewalTest : public PlayRulesTest, public ::testing::WithParamInterface<b
     void TryMove(TCell from, TCell to) {
         if (GetParam()) {
             for (TCell cell : {from, to}) {
-                play_.Game.KeyCursor = cell;
+                play_.Ui.KeyCursor = cell;
                 rules_.PressSpaceInGamePlay(now_);
             }
         } else {

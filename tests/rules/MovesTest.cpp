@@ -235,7 +235,7 @@ TEST_F(MovesTest, ClicksSelectMoveOrClearAsTheCellAsks) {
     Shape(3, 9, 2, 9);
     rules_.ClickOnCell({5, 9}, now_);  // row 9 does not take the mouse
     EXPECT_TRUE(play_.Game.SelectedCell.IsNone());
-    play_.Game.KeyCursor = {5, 9};
+    play_.Ui.KeyCursor = {5, 9};
     rules_.PressSpaceInGamePlay(now_);  // the keyboard does
     EXPECT_EQ(play_.Game.SelectedCell, (TCell{5, 9}));
     EXPECT_TRUE(Out().HasSound("Select", -1));
@@ -251,14 +251,14 @@ TEST_F(MovesTest, AMouseMoveGoesFromTheSelectedCellToOneOfItsNeighbours) {
     Put({13, 6}, 0, 1, "23");
     rules_.ClickOnCell({13, 4}, now_);
     rules_.HoverUpdate({12, 4}, now_);
-    EXPECT_TRUE(play_.Game.WillCompleteShown);
+    EXPECT_TRUE(play_.Ui.WillCompleteShown);
     rules_.ClickOnCell({12, 4}, now_);
     EXPECT_EQ(Pieces(Cell({12, 4}).Will), "123");
     EXPECT_EQ(play_.Game.LastMoveCell, (TCell{12, 4}));
 
     rules_.ClickOnCell({12, 6}, now_);
     rules_.HoverUpdate({13, 6}, now_);
-    EXPECT_FALSE(play_.Game.WillCompleteShown);
+    EXPECT_FALSE(play_.Ui.WillCompleteShown);
     rules_.ClickOnCell({13, 6}, now_);  // no move: the click selects (13, 6) instead
     EXPECT_EQ(play_.Game.SelectedCell, (TCell{13, 6}));
     EXPECT_EQ(Cell({13, 6}).MergeTime, -1);
@@ -282,9 +282,9 @@ TEST_F(MovesTest, TheKeyboardMovesToANearCellThatIsNoHexagonalNeighbour) {
     Put({4, 4}, 0, 0, "1");
     Put({5, 3}, 0, 0, "23");  // one column and one row away, not a neighbour of (4, 4)
     ASSERT_FALSE(play_.Level.Board.Adjacent({5, 3}, {4, 4}));
-    play_.Game.KeyCursor = {4, 4};
+    play_.Ui.KeyCursor = {4, 4};
     rules_.PressSpaceInGamePlay(now_);
-    play_.Game.KeyCursor = {5, 3};
+    play_.Ui.KeyCursor = {5, 3};
     rules_.PressSpaceInGamePlay(now_);
     EXPECT_EQ(Pieces(Cell({5, 3}).Will), "123");
     EXPECT_EQ(play_.Game.LastMoveCell, (TCell{5, 3}));
@@ -292,7 +292,7 @@ TEST_F(MovesTest, TheKeyboardMovesToANearCellThatIsNoHexagonalNeighbour) {
     EXPECT_TRUE(play_.Game.BoardCheckDue);  // but the board is looked at for any move left
 
     // Cells outside the board's shape are out of the keyboard's reach.
-    play_.Game.KeyCursor = {1, 1};
+    play_.Ui.KeyCursor = {1, 1};
     rules_.PressSpaceInGamePlay(now_);
     EXPECT_TRUE(play_.Game.SelectedCell.IsNone());
 }
@@ -303,17 +303,17 @@ TEST_F(MovesTest, HoveringAGhostThatWouldCompleteTakesTheSelectedColour) {
     rules_.ClickOnCell({4, 4}, now_);
     rules_.HoverUpdate({5, 4}, now_ + 5);
     EXPECT_EQ(Cell({5, 4}).Color, 1);
-    EXPECT_TRUE(play_.Game.WillCompleteShown);
-    EXPECT_EQ(play_.Game.HoverStart, now_ + 5);
+    EXPECT_TRUE(play_.Ui.WillCompleteShown);
+    EXPECT_EQ(play_.Ui.HoverStart, now_ + 5);
     // A ghost starts no group: the preview holds nothing more.
-    EXPECT_TRUE(play_.Game.PreviewGroup.empty());
+    EXPECT_TRUE(play_.Ui.PreviewGroup.empty());
 
     rules_.HoverUpdate({7, 6}, now_);
-    EXPECT_FALSE(play_.Game.WillCompleteShown);
-    EXPECT_EQ(play_.Game.PreviewGroup, (TGroup{{7, 6}}));
+    EXPECT_FALSE(play_.Ui.WillCompleteShown);
+    EXPECT_EQ(play_.Ui.PreviewGroup, (TGroup{{7, 6}}));
     rules_.HoverUpdate({-1, -1}, now_);  // beside every cell
-    EXPECT_TRUE(play_.Game.HoverCell.IsNone());
-    EXPECT_TRUE(play_.Game.PreviewGroup.empty());
+    EXPECT_TRUE(play_.Ui.HoverCell.IsNone());
+    EXPECT_TRUE(play_.Ui.PreviewGroup.empty());
 }
 
 TEST_F(MovesTest, AMoveIntoAGhostCompletesAsAGroupOfItsDestinationAlone) {

@@ -111,7 +111,7 @@ TEST_F(RandomPlayTest, RandomInputNeverBreaksTheBoardAndTheBoardComesToRest) {
                     rules.HoverUpdate(cell, now);
                     break;
                 case 1:
-                    play_.Game.KeyCursor = cell;
+                    play_.Ui.KeyCursor = cell;
                     rules.PressSpaceInGamePlay(now);
                     break;
                 default:

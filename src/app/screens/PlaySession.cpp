@@ -72,7 +72,7 @@ bool TPlaySession::BoardTakesKeys() const {
 }
 
 bool TPlaySession::HoverOnPiece() const {
-    const TCell hover = s_.Play.Game.HoverCell;
+    const TCell hover = s_.Play.Ui.HoverCell;
     if (!s_.Play.Level.Board.CellExists(hover.Col, hover.Row)) return false;
     const TFish& fish = s_.Play.Level.Board.Cell(hover.Col, hover.Row);
     return fish.Kind == fkNormal && fish.Type != -1;
@@ -96,6 +96,9 @@ bool TPlaySession::HandleEvent(const TEvent& event) {
 
 void TPlaySession::Update(uint32_t now) {
     if (s_.Flow->State() != gsGame) return;
+    // The keyboard cursor goes off a while after the last cursor key; Space does nothing until
+    // a cursor key shows it again.
+    if (!KeyCursorShown(s_.Play.Ui, now)) s_.Play.Ui.KeyCursorTime = -1;
     s_.Screen->AnimateCells(now);
     if (PlayWindowOnTop()) {
         s_.Flow->ResumeClock();
@@ -114,7 +117,7 @@ void TPlaySession::DrawBoardLayers() {
     DrawKelScreenEffects(canvas, "MemorySurface", s_.LevelEffects);
     s_.Screen->DrawLevelBox(canvas);
     s_.Screen->DrawFlyingPieces(canvas);
-    s_.Screen->DrawArrowCursor(canvas, s_.Play.Game);
+    s_.Screen->DrawArrowCursor(canvas);
     if (HoverOnPiece()) s_.Screen->DrawMouseOverEffects(canvas);
 }
 
@@ -139,7 +142,8 @@ void TPlaySession::BoardMouseDown(const TEvent& event) {
     if (s_.Flow->State() != gsGame || s_.Play.Level.LevelDone) return;
     if (event.Button == TMouseButton::mbLeft) {
         LeftMouseDownInGamePlayBox({event.X, event.Y});
-        if (game.KeyCursorTime > 0) game.KeyCursorTime = -1;  // a click hides the cursor
+        if (s_.Play.Ui.KeyCursorTime > 0)
+            s_.Play.Ui.KeyCursorTime = -1;  // a click hides the cursor
     } else if (event.Button == TMouseButton::mbRight && PlayWindowOnTop()) {
         const TCell cell = FoundMouseOverFish({event.X, event.Y});
         Play([&] { s_.Rules->RightMouseDownInGamePlay(cell, s_.Now); });
@@ -177,15 +181,15 @@ void TPlaySession::BoardMouseMove(uint32_t now) {
                    std::to_string(int(s_.Flow->State()));
         },
         [&] {
-            TGame& game = s_.Play.Game;
+            TBoardUi& ui = s_.Play.Ui;
             if (!Inside(s_.MousePos, MouseBoardArea)) {
-                game.HoverCell = TCell{};
-                game.HoverStart = 0;
-                game.PreviewGroup.clear();
+                ui.HoverCell = TCell{};
+                ui.HoverStart = 0;
+                ui.PreviewGroup.clear();
                 return;
             }
             const TCell cell = FoundMouseOverFish(s_.MousePos);
-            if (cell == game.HoverCell) return;
+            if (cell == ui.HoverCell) return;
             Play([&] { s_.Rules->HoverUpdate(cell, now); });
             s_.Redraw.FillRect(MouseBoardArea);
         });
@@ -193,7 +197,7 @@ void TPlaySession::BoardMouseMove(uint32_t now) {
 
 void TPlaySession::PlayKeyDown(int key) {
     TGame& game = s_.Play.Game;
-    TCell& cursor = game.KeyCursor;
+    TCell& cursor = s_.Play.Ui.KeyCursor;
     const TCell before = cursor;
     switch (key) {
         case vk::Left:
@@ -209,9 +213,9 @@ void TPlaySession::PlayKeyDown(int key) {
             cursor.Row = cursor.Row < BoardRows ? cursor.Row + 1 : cursor.Row;
             break;
         case vk::Space:
-            if (game.KeyCursorTime <= 0) return;
+            if (s_.Play.Ui.KeyCursorTime <= 0) return;
             PressSpaceInGamePlay();
-            game.KeyCursorTime = int32_t(s_.Now);
+            s_.Play.Ui.KeyCursorTime = int32_t(s_.Now);
             s_.MarkWholeScreen();
             return;
         case vk::Delete:
@@ -224,7 +228,7 @@ void TPlaySession::PlayKeyDown(int key) {
     if (!(cursor == before))
         Guarded("Exception error in TKelGameEngine.!",
                 [&] { Play([&] { s_.Rules->HoverUpdate(cursor, s_.Now); }); });
-    game.KeyCursorTime = int32_t(s_.Now);
+    s_.Play.Ui.KeyCursorTime = int32_t(s_.Now);
     s_.MarkWholeScreen();
 }
 
@@ -235,7 +239,7 @@ void TPlaySession::PressSpaceInGamePlay() {
     bool takes = PlayWindowOnTop();
     if (!takes && TutorialPopupOnTop()) {
         const std::string top = s_.Windows->TopForm();
-        takes = s_.Rules->PopupScriptRightClick(s_.Play.Game.KeyCursor, top);
+        takes = s_.Rules->PopupScriptRightClick(s_.Play.Ui.KeyCursor, top);
         if (takes) s_.Interface.HideModal(top);
     }
     if (takes) Play([&] { s_.Rules->PressSpaceInGamePlay(s_.Now); });
