@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 #include "platform/HeadlessPlatform.h"
 #include "resources/JpegPNG.h"
 

@@ -15,7 +15,7 @@
 
 #include "app/ErrorReporter.h"
 #include "app/GameServices.h"
-#include "app/TutorialPopup.h"
+#include "app/play/TutorialPopup.h"
 
 class THostDrawing;
 class TWindowInput;

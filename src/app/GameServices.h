@@ -14,13 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardPresenter.h"
-#include "app/BoardView.h"
 #include "app/FrameRate.h"
-#include "app/GameScreen.h"
-#include "app/LevelLoader.h"
-#include "app/Log.h"
-#include "app/PlayScreen.h"
 #include "app/RedrawGrid.h"
 #include "app/audio/SoundEvents.h"
 #include "app/effects/EffectDrawing.h"
@@ -28,8 +22,14 @@
 #include "app/effects/InstructionEffects.h"
 #include "app/effects/ScreenEffects.h"
 #include "app/persistence/GameFolders.h"
+#include "app/persistence/Log.h"
 #include "app/persistence/Options.h"
 #include "app/persistence/PlayerProfile.h"
+#include "app/play/BoardPresenter.h"
+#include "app/play/BoardView.h"
+#include "app/play/GameScreen.h"
+#include "app/play/LevelLoader.h"
+#include "app/play/PlayScreen.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"

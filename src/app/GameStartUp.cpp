@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/FishPictures.h"
 #include "app/GameWindows.h"
 #include "app/persistence/CUnit.h"
+#include "app/play/FishPictures.h"
 #include "core/KelException.h"
 #include "core/TextLines.h"
 #include "resources/ArchiveXml.h"

@@ -1,8 +1,8 @@
 #include "app/HostDrawing.h"
 #include "app/effects/EffectDrawing.h"
 
-#include "app/TutorialArrow.h"
-#include "app/TutorialPopup.h"
+#include "app/play/TutorialArrow.h"
+#include "app/play/TutorialPopup.h"
 #include "app/screens/LevelMapScreen.h"
 #include "app/screens/ScreenFlow.h"
 #include "ui/KelInterfaceObject.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 
 #include "app/GameWindows.h"
 #include "app/LanguageChoice.h"

@@ -2,7 +2,7 @@
 // the total, appended to "CurrentSurfaces.log". Relies on TSurfEngine and TGameLog.
 #pragma once
 
-#include "app/Log.h"
+#include "app/persistence/Log.h"
 #include "graphics/SurfEngine.h"
 
 void WriteSurfaceReport(const TSurfEngine& store, TGameLog& log);

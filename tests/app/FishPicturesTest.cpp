@@ -1,12 +1,12 @@
 // Building the coloured piece pictures and the ghosts from a small archive of strips and pieces.
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 
 #include <gtest/gtest.h>
 
-#include "core/KelException.h"
 #include "core/ColorHLS.h"
-#include "support/FakeDisplay.h"
+#include "core/KelException.h"
 #include "resources/JpegPNG.h"
+#include "support/FakeDisplay.h"
 
 namespace {
 

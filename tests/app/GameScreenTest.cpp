@@ -1,4 +1,4 @@
-#include "app/GameScreen.h"
+#include "app/play/GameScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/FishPictures.h"
 #include "app/play/BoardGeometry.h"
+#include "app/play/FishPictures.h"
 #include "app/play/PlayEffects.h"
 #include "app/screens/ScreenFlow.h"
 #include "resources/JpegPNG.h"

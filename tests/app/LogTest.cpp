@@ -1,4 +1,4 @@
-#include "app/Log.h"
+#include "app/persistence/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // tip and with the keys.
 #include <gtest/gtest.h>
 
-#include "app/TutorialArrow.h"
 #include "app/play/BoardGeometry.h"
+#include "app/play/TutorialArrow.h"
 #include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "ui/KelInterfaceObject.h"

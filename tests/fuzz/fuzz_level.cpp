@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 #include "core/KelParser.h"
 #include "rules/FishkaTypes.h"
 #include "rules/Level.h"

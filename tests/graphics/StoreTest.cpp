@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Log.h"
-#include "support/FakeDisplay.h"
+#include "app/persistence/Log.h"
 #include "graphics/SurfEngine.h"
 #include "resources/FileFolder.h"
 #include "resources/JpegPNG.h"
+#include "support/FakeDisplay.h"
 
 namespace fs = std::filesystem;
 

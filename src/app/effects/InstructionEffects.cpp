@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 #include "core/KelException.h"
 #include "resources/FileFolder.h"
 

@@ -10,9 +10,9 @@
 #include "app/HighScoreBoard.h"
 #include "app/OptionsWindow.h"
 #include "app/PlayerProfiles.h"
-#include "app/TutorialArrow.h"
 #include "app/persistence/PlayerName.h"
 #include "app/play/BoardGeometry.h"
+#include "app/play/TutorialArrow.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/FrameParts.h"
 #include "app/GameWindows.h"
-#include "app/LevelLoader.h"
 #include "app/PlayerProfiles.h"
+#include "app/play/LevelLoader.h"
 #include "app/screens/InstructionsScreen.h"
 #include "app/screens/LevelMapScreen.h"
 #include "app/screens/PlaySession.h"

@@ -1,5 +1,5 @@
 // Log files: append-only writes with the elapsed-time prefix.
-#include "app/Log.h"
+#include "app/persistence/Log.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Choosing cell pictures, starting cell effects and measuring the pictures for the rules.
-#include "app/BoardPresenter.h"
+#include "app/play/BoardPresenter.h"
 
-#include "app/FishPictures.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/play/FishPictures.h"
 #include "app/play/PlayEffects.h"
 #include "core/KelException.h"
 

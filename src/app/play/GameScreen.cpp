@@ -1,5 +1,5 @@
 // The game screen: state backgrounds, the board and its overlays, the bar and the Pharaoh.
-#include "app/GameScreen.h"
+#include "app/play/GameScreen.h"
 
 #include <algorithm>
 #include <cmath>

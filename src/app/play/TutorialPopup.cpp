@@ -1,6 +1,6 @@
-#include "app/TutorialPopup.h"
+#include "app/play/TutorialPopup.h"
 
-#include "app/TutorialArrow.h"
+#include "app/play/TutorialArrow.h"
 #include "ui/KelInterfaceObject.h"
 
 std::optional<TShownTutorialPopup> ShownTutorialPopup(const TLevel& level,

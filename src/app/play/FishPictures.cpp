@@ -1,5 +1,5 @@
 // Building the piece pictures with the store's copies, alpha merges and colour shift.
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 
 #include <algorithm>
 #include <functional>

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardPresenter.h"
-#include "app/BoardView.h"
-#include "app/GameScreen.h"
-#include "app/Log.h"
 #include "app/RedrawGrid.h"
 #include "app/audio/SoundEvents.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/persistence/Log.h"
 #include "app/persistence/PlayerProfile.h"
+#include "app/play/BoardPresenter.h"
+#include "app/play/BoardView.h"
+#include "app/play/GameScreen.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"
 #include "graphics/SurfEngine.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardPresenter.h"
-#include "app/BoardView.h"
-#include "app/Log.h"
 #include "app/RedrawGrid.h"
 #include "app/audio/SoundEvents.h"
 #include "app/effects/GlobalEffects.h"
 #include "app/effects/ScreenEffects.h"
+#include "app/persistence/Log.h"
+#include "app/play/BoardPresenter.h"
+#include "app/play/BoardView.h"
 #include "app/play/PlayEffects.h"
 #include "core/Random.h"
 #include "graphics/KelFontEngine.h"

@@ -1,5 +1,5 @@
 // The tutorial popups' placement and arrows.
-#include "app/TutorialArrow.h"
+#include "app/play/TutorialArrow.h"
 #include "app/play/BoardGeometry.h"
 
 #include <algorithm>

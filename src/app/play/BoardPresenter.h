@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/BoardView.h"
-#include "app/Log.h"
+#include "app/persistence/Log.h"
+#include "app/play/BoardView.h"
 #include "core/Random.h"
 #include "graphics/SurfEngine.h"
 #include "resources/FileFolder.h"

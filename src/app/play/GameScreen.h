@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardView.h"
 #include "app/GameState.h"
 #include "app/RedrawGrid.h"
 #include "app/effects/EffectDrawing.h"
 #include "app/effects/GlobalEffects.h"
+#include "app/play/BoardView.h"
 #include "graphics/SurfEngine.h"
 #include "rules/FishkaTypes.h"
 #include "rules/Level.h"

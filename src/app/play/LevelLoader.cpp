@@ -1,10 +1,10 @@
 // Loading levels onto the play state with their effects, sounds and pictures, starting a new
 // game and clearing the level.
-#include "app/LevelLoader.h"
+#include "app/play/LevelLoader.h"
 
 #include <algorithm>
 
-#include "app/FishPictures.h"
+#include "app/play/FishPictures.h"
 #include "core/CoreError.h"
 #include "core/KelException.h"
 #include "resources/ArchiveXml.h"

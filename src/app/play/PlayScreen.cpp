@@ -1,5 +1,5 @@
 // Showing what the rules decide while a level is played.
-#include "app/PlayScreen.h"
+#include "app/play/PlayScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The screen's per-cell state of the board.
-#include "app/BoardView.h"
+#include "app/play/BoardView.h"
 
 #include <stdexcept>
 
