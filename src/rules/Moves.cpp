@@ -156,7 +156,11 @@ bool TPlayRules::PutFishInsideFish(TCell dest, TCell src, uint32_t now) {
             from.MergeTime = -1;
             CellChanged(src);
         }
-        const std::optional<TFish> merged = MergeInto(from, to, links_.Types);
+        // A destination still waiting for its merge takes the pieces on top of those it will
+        // hold: tested against the pieces it shows, the earlier mover's would be lost.
+        TFish target = to;
+        if (to.MergeTime > 0) target.Has = to.Will;
+        const std::optional<TFish> merged = MergeInto(from, target, links_.Types);
         if (!merged) return false;
 
         TGame& game = Game();

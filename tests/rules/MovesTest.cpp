@@ -362,3 +362,22 @@ TEST_F(MovesTest, AFishkaStillFlyingTogetherIsNoSourceUntilItsMergeApplies) {
     EXPECT_TRUE(rules_.PutFishInsideFish({6, 4}, {5, 4}, now_ + 100));
     EXPECT_EQ(Pieces(Cell({6, 4}).Will), "123");
 }
+
+TEST_F(MovesTest, AMoveIntoAFishkaStillWaitingForItsMergeKeepsThePiecesOnTheirWay) {
+    Put({4, 4}, 0, 0, "1");
+    Put({5, 4}, 0, 0, "3");
+    Put({6, 4}, 0, 0, "2");
+    ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
+    ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {6, 4}, now_ + 100));
+    EXPECT_EQ(Pieces(Cell({5, 4}).Will), "123");
+    RunUntil(Start + 1200);
+    EXPECT_EQ(play_.Game.Score, 10);  // it completed and broke
+
+    // A fishka already completing takes nothing more.
+    Put({4, 4}, 0, 0, "1");
+    Put({5, 4}, 0, 0, "23");
+    Put({6, 4}, 0, 0, "1");
+    ASSERT_TRUE(rules_.PutFishInsideFish({5, 4}, {4, 4}, now_));
+    EXPECT_FALSE(rules_.PutFishInsideFish({5, 4}, {6, 4}, now_ + 100));
+    EXPECT_EQ(Pieces(Cell({5, 4}).Will), "123");
+}

@@ -147,6 +147,14 @@ TEST_F(ObjectsTest, ARightClickTurnsACobraToItsNextFacing) {
         EXPECT_EQ(Out().CellEffectStarts[0].File, "efCobraRotate.xml");
         EXPECT_EQ(Out().CellEffectStarts[0].At, Start - uint32_t(back % 6) * 5250) << facing;
     }
+    // Each click turns it one step on, however quickly they follow each other; a click then
+    // strikes where it faces.
+    Cell({5, 5}).TurnStart = int64_t(now_) - 5250;
+    rules_.RightMouseDownInGamePlay({5, 5}, now_);
+    rules_.RightMouseDownInGamePlay({5, 5}, now_);
+    EXPECT_EQ(Out().CellEffectStarts.back().At, Start - 3 * 5250);
+    rules_.ClickOnCobra({5, 5}, now_);
+    EXPECT_NE(Out().FindEffect("efClickOnCobra3.xml", "efClickOnCobra3.xml"), nullptr);
 }
 
 TEST_F(ObjectsTest, APyramidFliesToThePharaohAndMakesHimAsHappyAsHeCanBe) {
