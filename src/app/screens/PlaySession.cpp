@@ -216,9 +216,21 @@ void TPlaySession::PressSpaceInGamePlay() {
 void TPlaySession::TickPlayTimers(uint32_t now) {
     const int32_t dt = int32_t(std::max<int64_t>(0, int64_t(now) - int64_t(s_.PreviousTick)));
     // The Pharaoh's mood changes only while the play window is on top, never under a popup.
+    const int32_t moodBefore = s_.Play.Game.MoodState;
     s_.Rules->TickGamePlayTimer(now, PlayWindowOnTop());
+    FlashPharaohOnDrop(moodBefore, now);
     ShowTutorialPopup(now);
     s_.Rules->TickBoxMovePiecesTimer(now, dt);
+}
+
+void TPlaySession::FlashPharaohOnDrop(int32_t moodBefore, uint32_t now) {
+    const int32_t mood = s_.Play.Game.MoodState;
+    const bool turnedAngry = mood == 0 && moodBefore != 0;
+    const bool turnedSad = mood == 1 && moodBefore > 1;
+    if (!turnedAngry && !turnedSad) return;
+    CreateKelEffectFromFile(s_.ScreenEffects, s_.EffectSources(),
+                            {.Name = "PharaohFlash", .File = "efPharaohFlash.xml"}, now);
+    s_.Redraw.FillRect({0, 0, 110, 110});
 }
 
 void TPlaySession::ShowTutorialPopup(uint32_t now) {

@@ -40,6 +40,8 @@ class TPlaySession : public IScreen {
     void PressSpaceInGamePlay();
     // The play timers of the pass, under the play window.
     void TickPlayTimers(uint32_t now);
+    // A short flash over the Pharaoh when the last pass turned him sad or angry.
+    void FlashPharaohOnDrop(int32_t moodBefore, uint32_t now);
     // The level's next tutorial popup, placed beside its cell, once it is due.
     void ShowTutorialPopup(uint32_t now);
     void CreateLevelCompleteEffect(uint32_t now);
