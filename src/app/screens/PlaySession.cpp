@@ -13,6 +13,7 @@
 #include "app/persistence/PlayerName.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
+#include "ui/KelHint.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ bool TPlaySession::HandleEvent(const TEvent& event) {
 }
 
 void TPlaySession::Update(uint32_t now) {
+    ShowSideButtonHint(now);
     if (s_.Flow->State() != gsGame) return;
     s_.Screen->AnimateCells(now);
     if (PlayWindowOnTop()) {
@@ -221,6 +223,46 @@ void TPlaySession::TickPlayTimers(uint32_t now) {
     FlashPharaohOnDrop(moodBefore, now);
     ShowTutorialPopup(now);
     s_.Rules->TickBoxMovePiecesTimer(now, dt);
+}
+
+void TPlaySession::ShowSideButtonHint(uint32_t now) {
+    struct TSideButton {
+        const char* Button;
+        const char* Hint;
+    };
+    static constexpr TSideButton sideButtons[] = {{"WGame_BMenu", "WGame_HMenu"},
+                                                  {"WGame_BHelp", "WGame_HHelp"},
+                                                  {"WGame_BMize", "WGame_HMize"},
+                                                  {"WGame_BQuit", "WGame_HQuit"}};
+    constexpr uint32_t RestTime = 400;  // the mouse rests this long before the hint shows
+    const auto find = [this](const char* name) {
+        return dynamic_cast<TKelInterfaceObject*>(s_.Interface.FindObject(name));
+    };
+    std::string hovered;
+    if (s_.Flow->State() == gsGame && PlayWindowOnTop())
+        for (const TSideButton& side : sideButtons)
+            if (const TKelInterfaceObject* button = find(side.Button))
+                if (button->Visible() && Inside(s_.MousePos, button->ScreenRect()))
+                    hovered = side.Button;
+    if (hovered != hoverButton_) {
+        hoverButton_ = hovered;
+        hoverSince_ = now;
+        hintShown_ = false;
+    }
+    for (const TSideButton& side : sideButtons) {
+        auto* hint = dynamic_cast<TKelHint*>(find(side.Hint));
+        const TKelInterfaceObject* button = find(side.Button);
+        if (!hint || !button) continue;
+        if (hoverButton_ != side.Button) {
+            hint->Hide();
+        } else if (!hintShown_ && now - hoverSince_ >= RestTime) {
+            const TRect box = button->ScreenRect();
+            hint->SetLeft(box.Right + 24);
+            hint->SetTop((box.Top + box.Bottom) / 2 - hint->Height() / 2);
+            hint->Show(now);
+            hintShown_ = true;  // once for each rest on the button
+        }
+    }
 }
 
 void TPlaySession::FlashPharaohOnDrop(int32_t moodBefore, uint32_t now) {
