@@ -224,6 +224,8 @@ TEST_F(ScreenFlowTest, ALostLevelIsRetriedFromItsStartingScore) {
     play_.Score = 95;
     engine_.Services().Interface.ShowModal("WGameOver");
     engine_.Services().Flow->Pause();
+    Pass();
+    Shot("level-lost");
     Press("WGameOver_BOk");
     EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(play_.Score, 40);
