@@ -228,6 +228,7 @@ const char* const EffectFiles[] = {
     "efPharaohFaces4.xml",
     "efPharaohFaces5.xml",
     "efPharaohFaces6.xml",
+    "efPharaohFlash.xml",
     "efPharaohFaces6OnInstr.xml",
     "efPyramid.xml",
     "efScarabOnInstructions.xml",

@@ -1,6 +1,7 @@
 #include "app/HighScoreBoard.h"
 
 #include "app/GameWindows.h"
+#include "app/LanguageChoice.h"
 #include "app/PlayerProfiles.h"
 #include "app/UserFiles.h"
 #include "app/persistence/PlayersFile.h"
@@ -61,11 +62,18 @@ void THighScoreBoard::FillHighScores() {
         TKelGrid* grid = s_.Windows->Grid("WHighScores_GHighScores");
         if (grid) grid->Clear();
         LoadHighScoresWithPlayers();
+        // The title names the table shown; an empty table says so.
+        const uint8_t mode = s_.Play.Game.GameMode;
+        const std::string title = s_.Windows->CaptionOf(mode == 1 ? "WResource_LHighScoresRelax"
+                                                                  : "WResource_LHighScoresAction");
+        if (!title.empty()) s_.Windows->SetCaption("WHighScores_LTitle", title);
+        const THighScores& table = highScores_.Of(mode);
+        s_.Windows->SetCaption("WHighScores_LEmpty",
+                               table.empty() ? s_.Windows->CaptionOf("WResource_LNoScores") : "");
         if (!grid) return;
-        const THighScores& table = highScores_.Of(s_.Play.Game.GameMode);
         for (size_t i = 0; i < table.size(); ++i)
             grid->AddCells("Text=\"" + std::to_string(i + 1) + "\";Text=\"" + table[i].Name +
-                           "\";Text=\"" + std::to_string(table[i].Score) + "\";");
+                           "\";Text=\"" + s_.Language->FormatNumber(table[i].Score) + "\";");
     });
 }
 
@@ -97,4 +105,5 @@ void THighScoreBoard::ClearHighScores() {
     ClearAddScore();
     s_.Files->SaveHighScoresFile();
     if (TKelGrid* grid = s_.Windows->Grid("WHighScores_GHighScores")) grid->Clear();
+    s_.Windows->SetCaption("WHighScores_LEmpty", s_.Windows->CaptionOf("WResource_LNoScores"));
 }

@@ -46,6 +46,8 @@ std::vector<std::string> AddLanguageButtons(TKelInterfaceEngine& ui,
     const auto* model = dynamic_cast<const TKelRadioButton*>(ui.FindObject("WLanguage_RBENU"));
     auto* window = dynamic_cast<TKelForm*>(ui.FindObject("WLanguage"));
     if (!model || !window) return added;
+    // The rows lie as far apart as the model button is high, at least 24 pixels.
+    const int step = std::max(24, model->Height());
     int i = 1;
     while (!codes.empty()) {
         const auto first = std::min_element(codes.begin(), codes.end(),
@@ -61,9 +63,9 @@ std::vector<std::string> AddLanguageButtons(TKelInterfaceEngine& ui,
         button->SetChecked(false);
         button->ResolveParent();
         if (i <= 5) {
-            button->SetTop(model->Top() + i * 24);
+            button->SetTop(model->Top() + i * step);
         } else {
-            button->SetTop(model->Top() + i * 24 - 144);
+            button->SetTop(model->Top() + (i - 6) * step);
             button->SetLeft(model->Left() + 200);
         }
         ++i;

@@ -11,6 +11,7 @@
 #include "app/UserFiles.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
+#include "core/SFunctions.h"
 #include "core/TextCase.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
@@ -38,6 +39,10 @@ void TLanguageChoice::LoadReg() {
         const std::string value = s_.Os.System.RegistryValue(RegistryKey, "LangStr");
         if (!value.empty()) language_ = LowerCase(value.substr(0, 3));
     });
+}
+
+std::string TLanguageChoice::FormatNumber(int64_t value) const {
+    return GroupDigits(value, s_.Windows->CaptionOf("WResource_LDigitGroup"));
 }
 
 void TLanguageChoice::SaveLanguageToReg() {

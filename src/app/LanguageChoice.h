@@ -25,6 +25,9 @@ class TLanguageChoice {
     // language chosen meanwhile.
     const std::string& PreviousLanguage() const { return previousLanguage_; }
     void SetPreviousLanguage(const std::string& code) { previousLanguage_ = code; }
+    // A number as the language writes it: its digits grouped with the language's separator
+    // (the caption of "WResource_LDigitGroup").
+    std::string FormatNumber(int64_t value) const;
 
   private:
     std::string LanguageFolder() const;

@@ -25,6 +25,12 @@ void TOptionsWindow::ShowDisplayOptions() {
     const bool full = s_.Options.FullScreenMode == 1;
     s_.Interface.SetProperty("WOptions_CBFullScreen", "Checked", full ? "true" : "false");
     s_.Interface.SetProperty("WOptions_CB32bitColor", "Visible", full ? "true" : "false");
+    // The hints box takes the colour-depth box's place while that one is hidden, one row below
+    // it while it is shown, so the boxes never leave a gap.
+    const int32_t depthTop = s_.Windows->NumberProperty("WOptions_CB32bitColor", "Top");
+    const int32_t row = depthTop - s_.Windows->NumberProperty("WOptions_CBFullScreen", "Top");
+    s_.Interface.SetProperty("WOptions_CBHintsOff", "Top",
+                             std::to_string(full ? depthTop + row : depthTop));
     if (full)
         s_.Interface.SetProperty("WOptions_CB32bitColor", "Checked",
                                  s_.Options.BitsPerPixel == 32 ? "true" : "false");

@@ -140,3 +140,14 @@ int64_t FreeDiskSpace(const std::string& path) {
         throw KelException("Exception error in TKelGameEngine.LoadCatSurfaces!");
     return static_cast<int64_t>(info.f_bfree) * static_cast<int64_t>(info.f_frsize);
 }
+
+std::string GroupDigits(int64_t value, const std::string& separator) {
+    const std::string digits = std::to_string(value);
+    const size_t first = value < 0 ? 1 : 0;  // after the sign
+    std::string text = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); ++i) {
+        if (i > first && (digits.size() - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}

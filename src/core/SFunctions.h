@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/KelParserText.h"
 #include "core/Random.h"
-#include "core/Geometry.h"
 
 using TIntegers = std::vector<int32_t>;
 using TPoints = std::vector<TPoint>;
@@ -36,6 +36,9 @@ std::string AttrValueOf(const std::string& text, const std::string& name);
 double ValFloat(const std::string& text);
 // "true" or "false".
 std::string BoolToText(bool value);
+// The number in decimal with its digits in groups of three from the right, the groups joined by
+// the separator (none when it is empty): 2840 with "," gives "2,840".
+std::string GroupDigits(int64_t value, const std::string& separator);
 
 void AddInt(TIntegers& list, int32_t value);
 // Removes the item at the index; an index outside the list does nothing.

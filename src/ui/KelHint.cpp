@@ -49,6 +49,11 @@ void TKelHint::Tick(uint32_t milliseconds) {
     // Unsigned differences stay right when the clock wraps around.
     if (!Visible() || milliseconds - shownAt_ < static_cast<uint32_t>(std::max(0, ShowTime)))
         return;
+    Hide();
+}
+
+void TKelHint::Hide() {
+    if (!Visible()) return;
     const TRect covered = CoveredRect();
     TKelRichLabel::SetVisible(false);
     CoverInOldRect(covered);

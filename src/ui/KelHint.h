@@ -22,6 +22,8 @@ class TKelHint : public TKelRichLabel {
     void Show(uint32_t milliseconds);
     // Hides the hint once ShowTime milliseconds have passed since it was shown.
     void Tick(uint32_t milliseconds);
+    // Hides the hint at once, as when its time is over.
+    void Hide();
     // The screen area the hint covers: its background, or its box when it has a picture.
     TRect CoveredRect() const;
 

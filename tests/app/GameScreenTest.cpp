@@ -230,4 +230,17 @@ TEST_F(BoardDrawingTest, UnderTheGameOverWindowThePharaohShowsHisStillFace) {
     EXPECT_EQ(grid.Tile(1, 1), 2);
 }
 
+TEST_F(BoardDrawingTest, AnAngryPharaohOverAPausedBoardShowsHisStillFace) {
+    Picture("Pharaoh0.png", 4, 4, {0x00FF00});
+    play.Game.MoodState = 0;
+    const TEffectCanvas canvas{*store, nullptr, grid, 2000};
+    // Under the game menu he stays in his panel, angry and still.
+    screen.DrawPharaoh(canvas, "WGameMenu", false);
+    EXPECT_EQ(At(7, 6), 0x00FF00u);
+    // In play his living angry face runs instead (here without its effect: nothing).
+    FillSurface(*store, "MemorySurface", 0);
+    screen.DrawPharaoh(canvas, "WGame", true);
+    EXPECT_EQ(At(7, 6), 0u);
+}
+
 }  // namespace

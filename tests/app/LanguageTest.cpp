@@ -74,8 +74,10 @@ TEST_F(LanguageTest, EveryLanguageGetsAButtonAndTheStoredOneApplies) {
     const TKelInterfaceObject* german = Object("WLanguage_RBDEU");
     const TKelInterfaceObject* french = Object("WLanguage_RBFRA");
     ASSERT_TRUE(model && german && french);
-    EXPECT_EQ(german->Top(), model->Top() + 24);
-    EXPECT_EQ(french->Top(), model->Top() + 48);
+    // One row below the other, as far apart as the model button is high.
+    ASSERT_GE(model->Height(), 24);
+    EXPECT_EQ(german->Top(), model->Top() + model->Height());
+    EXPECT_EQ(french->Top(), model->Top() + 2 * model->Height());
     EXPECT_EQ(german->Left(), model->Left());
     // Both German files apply in name order: the last one is in force.
     EXPECT_EQ(Caption("WResource_LWelcome"), "Hallo,");

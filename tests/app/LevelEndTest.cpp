@@ -75,5 +75,39 @@ TEST_F(LevelEndTest, RelaxIsNeverLost) {
     EXPECT_EQ(Play().Level.Progress, 0);
 }
 
+// The Pharaoh's panel flashes when his mood drops to sad or angry, and only then.
+TEST_F(LevelEndTest, ThePharaohFlashesWhenHeTurnsSadOrAngry) {
+    struct TCase {
+        const char* Rates;
+        uint8_t Mode;
+        int32_t Mood;  // the state the first drop reaches
+        bool Flash;
+    };
+    const TCase cases[] = {
+        {"<Pharaoh DecPerSecond=\"1800\" DownScarabPerSecond=\"1\"/>", 0, 0, true},
+        {"<Pharaoh DecPerSecond=\"1800\" DownScarabPerSecond=\"1\"/>", 1, 1, true},
+        {"<Pharaoh DecPerSecond=\"30\" DownScarabPerSecond=\"1\"/>", 0, 4, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Rates + std::string(c.Mode ? " relax" : " action"));
+        THeadlessGame game{{TERVOLIN_GAME_FOLDER, user_.Path().string(), 1, 10}};
+        game.Start();
+        TMemoryStream file;
+        const std::string level = PinnedLevel(3, c.Rates);
+        file.Write(level.data(), level.size());
+        game.Archive()->AddFile("TestLevel.xml", 1, file);
+        game.SetUpPlay().Game.GameMode = c.Mode;
+        game.StartLevel(1, "TestLevel.xml");
+        for (int t = 0; t < 4000 && game.Snapshot().Play->Game.MoodState == 5; t += 10)
+            game.Step(10);
+        EXPECT_EQ(game.Snapshot().Play->Game.MoodState, c.Mood);
+        const bool flashing =
+            IndexOfScreenEffect(game.Engine().Services().ScreenEffects, "PharaohFlash") >= 0;
+        EXPECT_EQ(flashing, c.Flash);
+        game.Step(1000);  // a short flash: gone within the second
+        EXPECT_LT(IndexOfScreenEffect(game.Engine().Services().ScreenEffects, "PharaohFlash"), 0);
+    }
+}
+
 }  // namespace
 #endif

@@ -6,6 +6,7 @@
 #include "app/scripted/HeadlessGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
+#include "ui/KelHint.h"
 
 #ifdef TERVOLIN_GAME_FOLDER
 namespace {
@@ -96,6 +97,50 @@ TEST_F(PlayInputTest, TheBoardWaitsWhileAnotherWindowIsOnTopOrTheGoalIsReached) 
     engine_.Services().Play.Level.LevelDone = true;
     Click({5, 3});
     EXPECT_TRUE(play_.SelectedCell.IsNone());
+}
+
+// Resting the mouse on a round side button shows its hint beside it; leaving the button, or a
+// window over the play screen, hides it.
+TEST_F(PlayInputTest, TheSideButtonsShowTheirHintsWhileTheMouseRestsOnThem) {
+    const auto object = [this](const char* name) {
+        return dynamic_cast<TKelInterfaceObject*>(engine_.Services().Interface.FindObject(name));
+    };
+    const struct {
+        const char* Button;
+        const char* Hint;
+    } buttons[] = {{"WGame_BMenu", "WGame_HMenu"},
+                   {"WGame_BHelp", "WGame_HHelp"},
+                   {"WGame_BMize", "WGame_HMize"},
+                   {"WGame_BQuit", "WGame_HQuit"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.Button);
+        const TKelInterfaceObject* button = object(b.Button);
+        const auto* hint = dynamic_cast<const TKelHint*>(object(b.Hint));
+        ASSERT_TRUE(button && hint);
+        const TRect box = button->ScreenRect();
+        Move({(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+        game_.Step(100);
+        EXPECT_FALSE(hint->Visible());  // not while the mouse only passes
+        game_.Step(400);
+        ASSERT_TRUE(hint->Visible());
+        EXPECT_FALSE(hint->Caption().empty());
+        EXPECT_GT(hint->AbsLeft(), box.Right);  // beside the button, level with it
+        EXPECT_LE(hint->AbsTop(), box.Bottom);
+        EXPECT_GE(hint->AbsTop() + hint->Height(), box.Top);
+        if (const char* folder = std::getenv("TERVOLIN_SHOTS"))
+            game_.SaveFrame(std::string(folder) + "/" + b.Hint + ".png");
+        Move(CellCentre(7, 4));
+        game_.Step(20);
+        EXPECT_FALSE(hint->Visible());
+    }
+    // Under the game menu the buttons give no hints.
+    const TRect box = object("WGame_BHelp")->ScreenRect();
+    Key(vk::Escape);
+    game_.Step(20);
+    ASSERT_EQ(game_.Snapshot().Top, "WGameMenu");
+    Move({(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+    game_.Step(600);
+    EXPECT_FALSE(dynamic_cast<const TKelHint*>(object("WGame_HHelp"))->Visible());
 }
 
 }  // namespace

@@ -225,6 +225,8 @@ TEST_F(ScreenFlowTest, ALostLevelIsRetriedFromItsStartingScore) {
     play_.Score = 95;
     engine_.Services().Interface.ShowModal("WGameOver");
     engine_.Services().Flow->Pause();
+    Pass();
+    Shot("level-lost");
     Press("WGameOver_BOk");
     EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_EQ(play_.Score, 40);
@@ -307,11 +309,62 @@ TEST_F(ScreenFlowTest, AFinishedGameEntersTheHighScores) {
     ASSERT_NE(grid, nullptr);
     EXPECT_NE(user_.Read("HighScores.dat").find(ShiftEncode("name=\"Bob\" score=\"4321\"")),
               std::string::npos);
-    // Clearing asks first, then empties the table and the file.
+    // The window names the table it shows, and writes the score as the language does.
+    EXPECT_EQ(Caption("WHighScores_LTitle"), "High Scores: Action");
+    EXPECT_EQ(Caption("WHighScores_LEmpty"), "");
+    const auto& cells = grid->Cells();
+    EXPECT_NE(std::find_if(cells.begin(), cells.end(),
+                           [](const TKelGrid::TCell& cell) { return cell.Text == U"4,321"; }),
+              cells.end());
+    // Clearing asks first, then empties the table and the file, and the window says so.
     Press("WHighScores_BClear");
     EXPECT_EQ(Top(), "WClearHighScores");
     engine_.ExecMethod("WClearHighScores_BOk_MouseUp");
     EXPECT_EQ(user_.Read("HighScores.dat"), "");
+    EXPECT_EQ(Caption("WHighScores_LEmpty"), "No scores yet");
+    // The other table, empty too.
+    Press("WClearHighScores_BCancel");  // the handler ran without the button's own hiding
+    ASSERT_EQ(Top(), "WHighScores");
+    Press("WHighScores_BViewRelax");
+    EXPECT_EQ(Caption("WHighScores_LTitle"), "High Scores: Relax");
+    EXPECT_EQ(Caption("WHighScores_LEmpty"), "No scores yet");
+}
+
+// The play screen's score is written with the digit grouping of the language in force.
+TEST_F(ScreenFlowTest, TheScoreIsWrittenByTheLanguagesRule) {
+    NamePlayer("Ann");
+    const struct {
+        const char* Code;
+        const char* Score;
+    } cases[] = {{"DEU", "1.234.567"}, {"RUS", "1\u00a0234\u00a0567"}, {"ENU", "1,234,567"}};
+    play_.Score = 1234567;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        Press("WTitle_BLanguage");
+        ASSERT_EQ(Top(), "WLanguage");
+        engine_.Services().Interface.SetProperty(std::string("WLanguage_RB") + c.Code, "Checked",
+                                                 "true");
+        Press("WLanguage_BOk");
+        ASSERT_EQ(Top(), "WTitle");
+        engine_.Services().Flow->UpdateScoreLabels();
+        EXPECT_EQ(Caption("WGame_LScoreCount"), c.Score);
+    }
+}
+
+// The options window leaves no gap where the colour-depth box, shown only in full screen, stands.
+TEST_F(ScreenFlowTest, TheOptionsWindowLeavesNoGapForTheHiddenColourDepthBox) {
+    NamePlayer("Ann");
+    const auto top = [this](const char* name) { return Object(name).Top(); };
+    const int row = top("WOptions_CB32bitColor") - top("WOptions_CBFullScreen");
+    ASSERT_GT(row, 0);
+    Press("WTitle_BOptions");
+    ASSERT_FALSE(Object("WOptions_CB32bitColor").Visible());
+    EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor"));
+    Key(vk::Return, ssAlt);  // to full screen: the box shows, the hints box one row below it
+    EXPECT_TRUE(Object("WOptions_CB32bitColor").Visible());
+    EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor") + row);
+    Key(vk::Return, ssAlt);
+    EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor"));
 }
 
 TEST_F(ScreenFlowTest, MoreGamesOnTheTitleOpensTheProjectsWebPage) {

@@ -32,6 +32,26 @@ TEST(SFunctions, WordsAndMarks) {
 }
 
 // Right and Bottom belong to a rectangle: its size, emptiness and PointInRect agree.
+TEST(SFunctions, DigitsGroupedByThrees) {
+    const struct {
+        int64_t Value;
+        const char* Separator;
+        const char* Text;
+    } cases[] = {
+        {0, ",", "0"},
+        {999, ",", "999"},
+        {2840, ",", "2,840"},
+        {2840, ".", "2.840"},
+        {2840, "\u00a0", "2\u00a0840"},
+        {1234567, ",", "1,234,567"},
+        {100000, ",", "100,000"},
+        {-1234567, ".", "-1.234.567"},
+        {-999, ",", "-999"},
+        {1234567, "", "1234567"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GroupDigits(c.Value, c.Separator), c.Text) << c.Value;
+}
+
 TEST(SFunctions, RectanglesIncludeTheirRightAndBottomEdges) {
     struct Case {
         TRect rect;

@@ -160,7 +160,7 @@ static void CheckFlightPath(const std::string& file, const TKelParticleEffect& e
 
 // The effects the play screen starts from their own files for a while: the effects of moves,
 // the group bonus words, the level won, clicks on scarabs, cobras and pyramids, and the bursts,
-// blasts and shots of bombs.
+// blasts and shots of bombs, and the Pharaoh's flash when his mood drops.
 static const char* const OneShotScreenEffects[] = {
     "efBonus50.xml",
     "efBlickComplete1.xml",
@@ -169,6 +169,7 @@ static const char* const OneShotScreenEffects[] = {
     "efBonusIncredible.xml",
     "efBonusFantastic.xml",
     "efLevelComplete.xml",
+    "efPharaohFlash.xml",
     "efClickOnPyramid.xml",
     "efClickOnScarabBonus0.xml",
     "efClickOnScarabBonus60.xml",

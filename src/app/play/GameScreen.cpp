@@ -338,13 +338,15 @@ void TGameScreen::DrawMouseOverEffects(const TEffectCanvas& canvas) {
 void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm,
                               bool playing) {
     Guarded("Exception error in TKelGameEngine.DrawPharaoh!", [&] {
-        if (topForm == "WGameOver") {
+        // The still angry face under the game-over window, and while he is angry over a paused
+        // board (his living angry face runs only in play).
+        const TGame& game = links_.Play.Game;
+        if (topForm == "WGameOver" || (game.MoodState == 0 && !playing)) {
             canvas.Store.DrawWithAlphaChannel("Pharaoh0.png", "MemorySurface", 7, 6, 255, nullptr);
             const TPoint size = canvas.Store.GetSurfaceSize("Pharaoh0.png");
             links_.Redraw.FillRect({7, 6, 6 + size.X, 5 + size.Y});
             return;
         }
-        const TGame& game = links_.Play.Game;
         const bool angry = game.MoodState == 0 && playing;
         const std::string file = angry ? std::string("efPharaohAngry.xml")
                                        : "efPharaohFaces" + std::to_string(game.MoodState) + ".xml";

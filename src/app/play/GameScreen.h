@@ -54,8 +54,8 @@ class TGameScreen {
     // The mouse-over highlight of every previewed cell, by the first piece it holds.
     void DrawMouseOverEffects(const TEffectCanvas& canvas);
     // The Pharaoh's face of his mood in the top-left corner (the angry face while `playing`, not
-    // paused); under the game-over window (`topForm` "WGameOver") his still face "Pharaoh0.png"
-    // instead.
+    // paused); under the game-over window (`topForm` "WGameOver"), and when he is angry over a
+    // paused board, his still angry face "Pharaoh0.png" instead.
     void DrawPharaoh(const TEffectCanvas& canvas, const std::string& topForm, bool playing);
     // Draws the picture flying into each cell whose merge is still to come.
     void DrawFlyingPieces(const TEffectCanvas& canvas);

@@ -15,6 +15,7 @@
 #include "app/play/TutorialArrow.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
+#include "ui/KelHint.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ bool TPlaySession::HandleEvent(const TEvent& event) {
 }
 
 void TPlaySession::Update(uint32_t now) {
+    ShowSideButtonHint(now);
     if (s_.Flow->State() != gsGame) return;
     // The keyboard cursor goes off a while after the last cursor key; Space does nothing until
     // a cursor key shows it again.
@@ -249,9 +251,61 @@ void TPlaySession::PressSpaceInGamePlay() {
 void TPlaySession::TickPlayTimers(uint32_t now) {
     const int32_t dt = int32_t(std::max<int64_t>(0, int64_t(now) - int64_t(s_.PreviousTick)));
     // The Pharaoh's mood changes only while the play window is on top, never under a popup.
+    const int32_t moodBefore = s_.Play.Game.MoodState;
     Play([&] { s_.Rules->TickGamePlayTimer(now, PlayWindowOnTop()); });
+    FlashPharaohOnDrop(moodBefore, now);
     ShowTutorialPopup(now);
     Play([&] { s_.Rules->TickBoxMovePiecesTimer(now, dt); });
+}
+
+void TPlaySession::ShowSideButtonHint(uint32_t now) {
+    struct TSideButton {
+        const char* Button;
+        const char* Hint;
+    };
+    static constexpr TSideButton sideButtons[] = {{"WGame_BMenu", "WGame_HMenu"},
+                                                  {"WGame_BHelp", "WGame_HHelp"},
+                                                  {"WGame_BMize", "WGame_HMize"},
+                                                  {"WGame_BQuit", "WGame_HQuit"}};
+    constexpr uint32_t RestTime = 400;  // the mouse rests this long before the hint shows
+    const auto find = [this](const char* name) {
+        return dynamic_cast<TKelInterfaceObject*>(s_.Interface.FindObject(name));
+    };
+    std::string hovered;
+    if (s_.Flow->State() == gsGame && PlayWindowOnTop())
+        for (const TSideButton& side : sideButtons)
+            if (const TKelInterfaceObject* button = find(side.Button))
+                if (button->Visible() && Inside(s_.MousePos, button->ScreenRect()))
+                    hovered = side.Button;
+    if (hovered != hoverButton_) {
+        hoverButton_ = hovered;
+        hoverSince_ = now;
+        hintShown_ = false;
+    }
+    for (const TSideButton& side : sideButtons) {
+        auto* hint = dynamic_cast<TKelHint*>(find(side.Hint));
+        const TKelInterfaceObject* button = find(side.Button);
+        if (!hint || !button) continue;
+        if (hoverButton_ != side.Button) {
+            hint->Hide();
+        } else if (!hintShown_ && now - hoverSince_ >= RestTime) {
+            const TRect box = button->ScreenRect();
+            hint->SetLeft(box.Right + 24);
+            hint->SetTop((box.Top + box.Bottom) / 2 - hint->Height() / 2);
+            hint->Show(now);
+            hintShown_ = true;  // once for each rest on the button
+        }
+    }
+}
+
+void TPlaySession::FlashPharaohOnDrop(int32_t moodBefore, uint32_t now) {
+    const int32_t mood = s_.Play.Game.MoodState;
+    const bool turnedAngry = mood == 0 && moodBefore != 0;
+    const bool turnedSad = mood == 1 && moodBefore > 1;
+    if (!turnedAngry && !turnedSad) return;
+    CreateKelEffectFromFile(s_.ScreenEffects, s_.EffectSources(),
+                            {.Name = "PharaohFlash", .File = "efPharaohFlash.xml"}, now);
+    s_.Redraw.FillRect({0, 0, 110, 110});
 }
 
 void TPlaySession::ShowTutorialPopup(uint32_t now) {

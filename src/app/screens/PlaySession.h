@@ -45,6 +45,11 @@ class TPlaySession : public IScreen {
     void PressSpaceInGamePlay();
     // The play timers of the pass, under the play window.
     void TickPlayTimers(uint32_t now);
+    // The hint of the round side button the mouse rests on, beside it; none elsewhere or under
+    // another window.
+    void ShowSideButtonHint(uint32_t now);
+    // A short flash over the Pharaoh when the last pass turned him sad or angry.
+    void FlashPharaohOnDrop(int32_t moodBefore, uint32_t now);
     // The level's next tutorial popup, placed beside its cell, once it is due.
     void ShowTutorialPopup(uint32_t now);
     void CreateLevelCompleteEffect(uint32_t now);
@@ -56,4 +61,7 @@ class TPlaySession : public IScreen {
     void DrawBoardLayers();
 
     TGameServices& s_;
+    std::string hoverButton_;  // the side button under the mouse, empty when none
+    uint32_t hoverSince_ = 0;
+    bool hintShown_ = false;
 };

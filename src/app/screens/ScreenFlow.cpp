@@ -2,6 +2,7 @@
 
 #include "app/FrameParts.h"
 #include "app/GameWindows.h"
+#include "app/LanguageChoice.h"
 #include "app/PlayerProfiles.h"
 #include "app/play/LevelLoader.h"
 #include "app/screens/InstructionsScreen.h"
@@ -113,7 +114,7 @@ int32_t TScreenFlow::PlayedLevel() const {
 }
 
 void TScreenFlow::UpdateScoreLabels() {
-    s_.Windows->SetCaption("WGame_LScoreCount", std::to_string(s_.Play.Game.Score));
+    s_.Windows->SetCaption("WGame_LScoreCount", s_.Language->FormatNumber(s_.Play.Game.Score));
     s_.Windows->SetCaption("WGame_LLevelCount", std::to_string(PlayedLevel()));
 }
 
