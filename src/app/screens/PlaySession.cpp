@@ -258,44 +258,40 @@ void TPlaySession::TickPlayTimers(uint32_t now) {
     Play([&] { s_.Rules->TickBoxMovePiecesTimer(now, dt); });
 }
 
+const TPlaySession::TSideButton TPlaySession::SideButtons[4] = {{"WGame_BMenu", "WGame_HMenu"},
+                                                                {"WGame_BHelp", "WGame_HHelp"},
+                                                                {"WGame_BMize", "WGame_HMize"},
+                                                                {"WGame_BQuit", "WGame_HQuit"}};
+
 void TPlaySession::ShowSideButtonHint(uint32_t now) {
-    struct TSideButton {
-        const char* Button;
-        const char* Hint;
-    };
-    static constexpr TSideButton sideButtons[] = {{"WGame_BMenu", "WGame_HMenu"},
-                                                  {"WGame_BHelp", "WGame_HHelp"},
-                                                  {"WGame_BMize", "WGame_HMize"},
-                                                  {"WGame_BQuit", "WGame_HQuit"}};
     constexpr uint32_t RestTime = 400;  // the mouse rests this long before the hint shows
     const auto find = [this](const char* name) {
         return dynamic_cast<TKelInterfaceObject*>(s_.Interface.FindObject(name));
     };
-    std::string hovered;
+    const TSideButton* hovered = nullptr;
     if (s_.Flow->State() == gsGame && PlayWindowOnTop())
-        for (const TSideButton& side : sideButtons)
+        for (const TSideButton& side : SideButtons)
             if (const TKelInterfaceObject* button = find(side.Button))
-                if (button->Visible() && Inside(s_.MousePos, button->ScreenRect()))
-                    hovered = side.Button;
+                if (button->Visible() && Inside(s_.MousePos, button->ScreenRect())) hovered = &side;
+    const auto hintOf = [&find](const TSideButton* side) {
+        return side ? dynamic_cast<TKelHint*>(find(side->Hint)) : nullptr;
+    };
     if (hovered != hoverButton_) {
+        if (TKelHint* left = hintOf(hoverButton_)) left->Hide();
         hoverButton_ = hovered;
         hoverSince_ = now;
         hintShown_ = false;
     }
-    for (const TSideButton& side : sideButtons) {
-        auto* hint = dynamic_cast<TKelHint*>(find(side.Hint));
-        const TKelInterfaceObject* button = find(side.Button);
-        if (!hint || !button) continue;
-        if (hoverButton_ != side.Button) {
-            hint->Hide();
-        } else if (!hintShown_ && now - hoverSince_ >= RestTime) {
-            const TRect box = button->ScreenRect();
-            hint->SetLeft(box.Right + 24);
-            hint->SetTop((box.Top + box.Bottom) / 2 - hint->Height() / 2);
-            hint->Show(now);
-            hintShown_ = true;  // once for each rest on the button
-        }
-    }
+    // Once for each rest on the button.
+    if (!hoverButton_ || hintShown_ || now - hoverSince_ < RestTime) return;
+    TKelHint* hint = hintOf(hoverButton_);
+    const TKelInterfaceObject* button = find(hoverButton_->Button);
+    if (!hint || !button) return;
+    const TRect box = button->ScreenRect();
+    hint->SetLeft(box.Right + 24);
+    hint->SetTop((box.Top + box.Bottom) / 2 - hint->Height() / 2);
+    hint->Show(now);
+    hintShown_ = true;
 }
 
 void TPlaySession::FlashPharaohOnDrop(int32_t moodBefore, uint32_t now) {

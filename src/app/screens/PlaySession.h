@@ -61,7 +61,13 @@ class TPlaySession : public IScreen {
     void DrawBoardLayers();
 
     TGameServices& s_;
-    std::string hoverButton_;  // the side button under the mouse, empty when none
+    // A round side button of the play window and the hint that explains it.
+    struct TSideButton {
+        const char* Button;
+        const char* Hint;
+    };
+    static const TSideButton SideButtons[4];
+    const TSideButton* hoverButton_ = nullptr;  // the side button under the mouse, none when null
     uint32_t hoverSince_ = 0;
     bool hintShown_ = false;
 };
