@@ -42,20 +42,23 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
                                                                .Effects = s_.GlobalEffects,
                                                                .PathPoints = s_.PathPoints,
                                                                .Redraw = s_.Redraw});
-    s_.PlayScreen =
-        std::make_unique<TPlayScreen>(TPlayScreenLinks{.Archive = s_.Archive,
-                                                       .SurfaceStore = s_.Surfaces,
-                                                       .FontEngine = s_.Fonts,
-                                                       .Random = s_.Random,
-                                                       .Log = s_.Log,
-                                                       .View = s_.View,
-                                                       .Presenter = *s_.Presenter,
-                                                       .ScreenEffects = s_.ScreenEffects,
-                                                       .GlobalEffects = s_.GlobalEffects,
-                                                       .SoundEvents = s_.Sounds,
-                                                       .Redraw = s_.Redraw,
-                                                       .Types = s_.Types,
-                                                       .Now = [this] { return s_.Now; }});
+    s_.PlayScreen = std::make_unique<TPlayScreen>(TPlayScreenLinks{
+        .Archive = s_.Archive,
+        .SurfaceStore = s_.Surfaces,
+        .FontEngine = s_.Fonts,
+        .Random = s_.Random,
+        .Log = s_.Log,
+        .View = s_.View,
+        .Presenter = *s_.Presenter,
+        .ScreenEffects = s_.ScreenEffects,
+        .GlobalEffects = s_.GlobalEffects,
+        .SoundEvents = s_.Sounds,
+        .Redraw = s_.Redraw,
+        .Types = s_.Types,
+        .Now = [this] { return s_.Now; },
+        .Word =
+            [this](const std::string& word) { return s_.Windows->CaptionOf("WResource_L" + word); },
+        .Number = [this](int64_t value) { return s_.Language->FormatNumber(value); }});
     s_.Rules = std::make_unique<TPlayRules>(TPlayRulesLinks{
         .Play = s_.Play, .Types = s_.Types, .Params = s_.Params, .Random = s_.PlayRandom});
     s_.Levels = std::make_unique<TLevelLoader>(TLevelLoaderLinks{

@@ -208,19 +208,19 @@ void AlphaDrawReal(const TPixelView& dest, int ix, int iy, const TPixelView& sou
 
 template <class P>
 void FillColor(const TPixelView& dest, const TRect& rect, uint32_t color, int amount,
-               const TPixelLayout& layout) {
+               const TPixelLayout& layout, const TRowKernels& kernels) {
     constexpr int bpp = sizeof(P);
-    int t[3];
-    TintColor32(color, t);
-    const TMasks masks(layout);
-    for (int y = rect.Top; y <= rect.Bottom; ++y) {
-        uint8_t* d = dest.PixelAt(rect.Left, y, bpp);
-        for (int x = rect.Left; x <= rect.Right; ++x, d += bpp) {
-            if constexpr (bpp == 4) {
-                for (int i = 0; i < 3; ++i) {
-                    d[i] = static_cast<uint8_t>((t[i] * amount + (255 - amount) * d[i]) >> 8);
-                }
-            } else {
+    if constexpr (bpp == 4) {
+        int t[3];
+        TintColor32(color, t);
+        const uint8_t tint[3] = {uint8_t(t[0]), uint8_t(t[1]), uint8_t(t[2])};
+        for (int y = rect.Top; y <= rect.Bottom; ++y)
+            kernels.TintRow32(dest.PixelAt(rect.Left, y, bpp), rect.Width(), tint, amount);
+    } else {
+        const TMasks masks(layout);
+        for (int y = rect.Top; y <= rect.Bottom; ++y) {
+            uint8_t* d = dest.PixelAt(rect.Left, y, bpp);
+            for (int x = rect.Left; x <= rect.Right; ++x, d += bpp) {
                 const int p = LoadPixel<uint16_t>(d);
                 int r = 0;
                 for (int ch = 0; ch < 3; ++ch) {
@@ -349,7 +349,7 @@ void LinePixel(uint8_t* pixel, int w, uint32_t color, const TPixelLayout& layout
     template void AlphaDrawReal<P>(const TPixelView&, int, int, const TPixelView&, const TRect&,  \
                                    double, double, int, uint32_t, int, const TPixelLayout&);      \
     template void FillColor<P>(const TPixelView&, const TRect&, uint32_t, int,                    \
-                               const TPixelLayout&);                                              \
+                               const TPixelLayout&, const TRowKernels&);                          \
     template void AddBlend<P>(const TPixelView&, const TPixelView&, int, int, const TPixelView&,  \
                               int, int, int, int, const TPixelLayout&, const TRowKernels&);       \
     template void ShaderFilter<P>(const TPixelView&, const TPixelView&, const uint8_t*, int, int, \

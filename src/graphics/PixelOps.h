@@ -74,10 +74,10 @@ void AlphaDrawReal(const TPixelView& dest, int ix, int iy, const TPixelView& sou
                    const TPixelLayout& layout);
 
 // Pulls the rectangle towards the colour by amount; on 16-bit pixels it darkens by amount
-// instead.
+// instead. 32-bit rows go through the row kernels.
 template <class P>
 void FillColor(const TPixelView& dest, const TRect& rect, uint32_t color, int amount,
-               const TPixelLayout& layout);
+               const TPixelLayout& layout, const TRowKernels& kernels = TRowKernels::Active());
 
 // Sets every byte of the rectangle's pixels.
 void FillBytes(const TPixelView& dest, uint8_t value, const TRect& rect, int bytesPerPixel);

@@ -17,10 +17,14 @@ void CopyRowRef(uint8_t* dest, const uint8_t* source, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) dest[i] = source[i];
 }
 
+void TintRowRef(uint8_t* dest, int n, const uint8_t* tint, int amount) {
+    for (int i = 0; i < n; ++i) TintPixel32(dest + 4 * i, tint, amount);
+}
+
 }  // namespace
 
 const TRowKernels& TRowKernels::Reference() {
-    static const TRowKernels kernels{AlphaRowRef, AddRowRef, CopyRowRef, "reference"};
+    static const TRowKernels kernels{AlphaRowRef, AddRowRef, CopyRowRef, TintRowRef, "reference"};
     return kernels;
 }
 

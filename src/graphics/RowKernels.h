@@ -16,6 +16,9 @@ struct TRowKernels {
     void (*AddRow32)(uint8_t* dest, const uint8_t* a, const uint8_t* b, int n);
     // Copies bytes; the ranges do not overlap.
     void (*CopyRow)(uint8_t* dest, const uint8_t* source, size_t bytes);
+    // Pulls n 32-bit pixels towards a colour: each of bytes 0-2 becomes
+    // (tint[i] x amount + (255 - amount) x d) >> 8 (amount 0-255). Byte 3 is never changed.
+    void (*TintRow32)(uint8_t* dest, int n, const uint8_t* tint, int amount);
     const char* Name;
 
     static const TRowKernels& Reference();
@@ -37,6 +40,12 @@ inline void AlphaPixel32(uint8_t* d, const uint8_t* s, int a, int opacity) {
     }
     const int u = (a * opacity) >> 8;
     for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>((u * s[i] + (255 - u) * d[i]) >> 8);
+}
+
+// One 32-bit pixel of the tint fill; shared by every set for its row tails.
+inline void TintPixel32(uint8_t* d, const uint8_t* tint, int amount) {
+    for (int i = 0; i < 3; ++i)
+        d[i] = static_cast<uint8_t>((tint[i] * amount + (255 - amount) * d[i]) >> 8);
 }
 
 inline void AddBytes(uint8_t* dest, const uint8_t* a, const uint8_t* b, size_t n) {

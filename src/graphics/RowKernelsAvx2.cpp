@@ -86,10 +86,32 @@ TERVOLIN_AVX2 void CopyRowAvx2(uint8_t* dest, const uint8_t* source, size_t byte
     for (; i < bytes; ++i) dest[i] = source[i];
 }
 
+TERVOLIN_AVX2 void TintRowAvx2(uint8_t* dest, int n, const uint8_t* tint, int amount) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byte3 = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const int16_t t0 = int16_t(tint[0] * amount), t1 = int16_t(tint[1] * amount),
+                  t2 = int16_t(tint[2] * amount);
+    const __m256i add =
+        _mm256_setr_epi16(t0, t1, t2, 0, t0, t1, t2, 0, t0, t1, t2, 0, t0, t1, t2, 0);
+    const __m256i keep = _mm256_set1_epi16(int16_t(255 - amount));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint8_t* d = dest + 4 * i;
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(add, _mm256_mullo_epi16(keep, _mm256_unpacklo_epi8(dv, zero))), 8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(add, _mm256_mullo_epi16(keep, _mm256_unpackhi_epi8(dv, zero))), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), dv, byte3));
+    }
+    for (; i < n; ++i) TintPixel32(dest + 4 * i, tint, amount);
+}
+
 }  // namespace
 
 const TRowKernels* TRowKernels::Avx2() {
-    static const TRowKernels kernels{AlphaRowAvx2, AddRowAvx2, CopyRowAvx2, "avx2"};
+    static const TRowKernels kernels{AlphaRowAvx2, AddRowAvx2, CopyRowAvx2, TintRowAvx2, "avx2"};
     static const bool supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }

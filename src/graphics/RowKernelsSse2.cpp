@@ -77,9 +77,32 @@ void CopyRowSse2(uint8_t* dest, const uint8_t* source, size_t bytes) {
     for (; i < bytes; ++i) dest[i] = source[i];
 }
 
+void TintRowSse2(uint8_t* dest, int n, const uint8_t* tint, int amount) {
+    // Sixteen-bit lanes: t x amount + (255 - amount) x d stays below 65536.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byte3 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i add = _mm_setr_epi16(int16_t(tint[0] * amount), int16_t(tint[1] * amount),
+                                       int16_t(tint[2] * amount), 0, int16_t(tint[0] * amount),
+                                       int16_t(tint[1] * amount), int16_t(tint[2] * amount), 0);
+    const __m128i keep = _mm_set1_epi16(int16_t(255 - amount));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint8_t* d = dest + 4 * i;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(add, _mm_mullo_epi16(keep, _mm_unpacklo_epi8(dv, zero))), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(add, _mm_mullo_epi16(keep, _mm_unpackhi_epi8(dv, zero))), 8);
+        const __m128i r = _mm_packus_epi16(lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_andnot_si128(byte3, r), _mm_and_si128(byte3, dv)));
+    }
+    for (; i < n; ++i) TintPixel32(dest + 4 * i, tint, amount);
+}
+
 }  // namespace
 
 const TRowKernels& TRowKernels::Sse2() {
-    static const TRowKernels kernels{AlphaRowSse2, AddRowSse2, CopyRowSse2, "sse2"};
+    static const TRowKernels kernels{AlphaRowSse2, AddRowSse2, CopyRowSse2, TintRowSse2, "sse2"};
     return kernels;
 }

@@ -175,9 +175,9 @@ void TSurfEngine::FillRectColor(const std::string& dest, TRect rect, uint32_t co
     TSurface* d = FindSurface(dest);
     if (!d || !d->HasSurface() || !LimitFill(rect, d->Width, d->Height)) return;
     if (Wide(PixelFormat)) {
-        FillColor<uint32_t>(d->View(), rect, color, amount, PixelFormat);
+        FillColor<uint32_t>(d->View(), rect, color, amount, PixelFormat, *Kernels);
     } else {
-        FillColor<uint16_t>(d->View(), rect, color, amount, PixelFormat);
+        FillColor<uint16_t>(d->View(), rect, color, amount, PixelFormat, *Kernels);
     }
 }
 

@@ -93,15 +93,15 @@ bool TBoard::Adjacent(TCell a, TCell b) const {
 }
 
 static int Raise(int col) {
-    return col % 2 == 1 ? 36 : 0;
+    return col % 2 == 1 ? OddColumnRaise : 0;
 }
 
 TPoint BoardCentre(int col, int row) {
-    return {65 * col - 31, 73 * row - 29 - Raise(col)};
+    return {CellPitchX * col - 34, CellPitchY * row - 24 - Raise(col)};
 }
 
 int32_t BoardBoxTop(int col, int row) {
-    return 73 * row - 65 - Raise(col);
+    return BoardCentre(col, row).Y - 36;
 }
 
 int CobraFacing(int64_t age) {

@@ -1,8 +1,8 @@
 // The board of the puzzle: 13 columns by 9 rows of hexagonal cells (both counted from 1), the
 // cell record TFish (what the rules decide about a cell; how it is shown is the screen's), the
 // board's shape, its neighbour table and the board units that falls and slides are measured in
-// (columns 65 units apart, rows 73 apart, odd columns raised by 36). Relies on the geometry
-// types of core.
+// (columns 65 units apart, rows 72 apart, odd columns raised by half a row). Relies on the
+// geometry types of core.
 #pragma once
 
 #include <array>
@@ -120,9 +120,15 @@ class TBoard {
 // near); none is near nothing.
 bool Near(TCell a, TCell b);
 
+// The board units are the screen's pixels. Cells are CellPitchX apart across and CellPitchY
+// down, odd columns raised by half a row; a cell's box is 65 wide and 73 high (a row's boxes
+// share their edge line with the next row's). The whole board sits so that a full one keeps
+// 10 pixels from the screen's edges.
+constexpr int CellPitchX = 65, CellPitchY = 72, OddColumnRaise = CellPitchY / 2;
+
 // The centre of cell (col, row) in board units; also for rows above the board.
 TPoint BoardCentre(int col, int row);
-// The top of the cell's box (73 units high) in board units; also for rows above the board.
+// The top of the cell's box in board units; also for rows above the board.
 int32_t BoardBoxTop(int col, int row);
 
 // A cobra faces each of the six neighbour directions for 5250 ms in turn, 6 (up-left) first,

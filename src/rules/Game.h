@@ -12,6 +12,8 @@
 // The Pharaoh's mood after a level is cleared, and its state then (happy).
 constexpr int32_t StartMood = 716;
 constexpr int32_t StartMoodState = 5;
+// The points each fishka of a group brings when it breaks, besides its own.
+constexpr int32_t GroupMemberBonus = 50;
 
 struct TGame {
     uint8_t GameMode = 0;  // 0 Action, 1 Relax

@@ -74,9 +74,9 @@ void TPlayRules::FillBoxByFishes() {
                 FreeEffects(cell, false);
                 fish.Falling = true;
                 fish.JumpBall = false;
-                // The whole board starts above its top edge, each column 73 units higher than
-                // the one to its left, so the columns arrive one after another.
-                fish.FallY = 73 * (row - 9) + 44 - fish.ShownHalfHeight - 73 * col;
+                // The whole board starts above its top edge, each column a row higher than the
+                // one to its left, so the columns arrive one after another.
+                fish.FallY = CellPitchY * (row - 9) + 44 - fish.ShownHalfHeight - CellPitchY * col;
                 fish.FallSpeed = 0;
             }
         }

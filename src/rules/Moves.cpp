@@ -257,7 +257,7 @@ void TPlayRules::ScheduleCompletion(TCell dest, TCell src, TGroup& group, uint32
         }
     }
     if (n > 1) to.InGroup = true;
-    Emit(TGroupBonusEvent{int(n), uint32_t(t0 + 1000), group});
+    Emit(TGroupBonusEvent{int(n), uint32_t(t0 + 1000), uint32_t(t0), group});
     to.BreakTime = int32_t(t0);
     if (game.LastMoveCell == dest || game.LastMoveCell == src) {
         // The move continues the previous one: the next fishka here gets a jump ball.

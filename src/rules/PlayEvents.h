@@ -80,14 +80,13 @@ struct TFlightEndEvent {
 };
 
 enum class TScreenEffect : uint8_t {
-    RefusedMove,      // the picture of Cell goes towards Other and comes back
-    PiecesSpin,       // the pieces a merge gathered without completing spin in Cell
-    GroupMemberGone,  // the "+50" of a group member leaving Cell
-    CobraStrike,      // the cobra of Cell strikes along its facing, Value
-    PyramidFlight,    // the pyramid of Cell flies to the Pharaoh
-    VerticalShot,     // the bombs of Cell fire along its column,
-    RisingShot,       // along neighbour directions 2 and 5,
-    FallingShot,      // along neighbour directions 3 and 6
+    RefusedMove,    // the picture of Cell goes towards Other and comes back
+    PiecesSpin,     // the pieces a merge gathered without completing spin in Cell
+    CobraStrike,    // the cobra of Cell strikes along its facing, Value
+    PyramidFlight,  // the pyramid of Cell flies to the Pharaoh
+    VerticalShot,   // the bombs of Cell fire along its column,
+    RisingShot,     // along neighbour directions 2 and 5,
+    FallingShot,    // along neighbour directions 3 and 6
 };
 
 struct TScreenEffectEvent {
@@ -149,10 +148,12 @@ struct TScoreChangedEvent {
     bool operator==(const TScoreChangedEvent&) const = default;
 };
 
-// A completing move took a group of N fishkas: the group bonus shows at tick At.
+// A completing move took a group of N fishkas: they break at tick BreakAt, and the group bonus
+// shows at tick At.
 struct TGroupBonusEvent {
     int N = 0;
     uint32_t At = 0;
+    uint32_t BreakAt = 0;
     std::vector<TCell> Group;
     bool operator==(const TGroupBonusEvent&) const = default;
 };

@@ -14,7 +14,7 @@ bool IsObject(const TFish& fish) {
 void ClearPlayState(TPlayState& play) {
     TLevel& level = play.Level;
     level.LevelDone = false;
-    level.ShowFinishBar = true;
+    level.Celebrating = false;
     TGame& game = play.Game;
     game.SelectedCell = game.LastMoveCell = TCell{};
     play.Ui.HoverCell = TCell{};

@@ -169,10 +169,7 @@ void TPlayRules::RemoveCell(TCell cell, std::vector<int>& columns, uint32_t now)
         if (level.Progress - level.Goal >= 0) level.LevelDone = true;
         AddScore(10);
         if (fish.Kind == fkGhost) AddScore(15);
-        if (fish.InGroup) {
-            AddScore(50);
-            ScreenEffect(TScreenEffect::GroupMemberGone, cell, now);
-        }
+        if (fish.InGroup) AddScore(GroupMemberBonus);
         FireBombShots(cell, fish.Extras, now);
         if (fish.Extras & feBonusGem) MakeFishCobra(cell, now);
         fish.Extras = 0;

@@ -16,7 +16,8 @@ const TKelClass& TKelForm::StaticClass() {
     static const TKelClass info = MakeKelClass<TKelForm>(
         "TKelForm", &TKelInterfaceObject::StaticClass(),
         {Accessor<TKelForm, std::string>("HeadLine", &TKelForm::HeadLine, &TKelForm::SetHeadLine),
-         Field("AutoKeyFocus", &TKelForm::AutoKeyFocus)});
+         Field("AutoKeyFocus", &TKelForm::AutoKeyFocus), Field("DimsBehind", &TKelForm::DimsBehind),
+         Field("HidesWindowBelow", &TKelForm::HidesWindowBelow)});
     return info;
 }
 

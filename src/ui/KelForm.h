@@ -20,6 +20,12 @@ class TKelForm : public TKelInterfaceObject {
     // Whether the form puts the focus on a stop by itself while the keys are in use (shown,
     // uncovered, or its focused stop hidden); off for a window whose arrows belong to the game.
     bool AutoKeyFocus = true;
+    // Whether the screen beneath is dimmed while the form is the top window over another one;
+    // off for a window that belongs to what lies beneath it (a tutorial popup over the board).
+    bool DimsBehind = true;
+    // Whether the form hides the window it is shown over while it is up (a question asked from a
+    // menu), unless that window is the screen's own, at the bottom of the stack.
+    bool HidesWindowBelow = false;
 
     // Head line as the four numbers left, top, right, bottom, each followed by ";".
     std::string HeadLine() const;

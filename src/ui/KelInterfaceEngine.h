@@ -28,6 +28,9 @@ inline const std::string ReadingState = "osReadingState";
 // outside the object: a 2-pixel bright gold ring between dark lines (colours 0xBBGGRR).
 constexpr int FocusFrameMargin = 5;
 constexpr uint32_t FocusFrameBright = 0x60D8FF, FocusFrameDark = 0x10243A;
+// The dark layer between the screen and a window over it: black at about half strength.
+constexpr uint32_t DimColor = 0x000000;
+constexpr uint8_t DimAmount = 128;
 
 class TKelInterfaceEngine : public TKelEngine {
   public:
@@ -72,6 +75,9 @@ class TKelInterfaceEngine : public TKelEngine {
     const std::vector<TKelForm*>& ModalStack() const { return modalStack_; }
     // Whether the form of that name is on the stack.
     bool Shown(const std::string& formName) const;
+    // Whether the screen lies dimmed under the top form: a form over the screen's own (the
+    // bottom one) that dims what is behind it.
+    bool Dimmed() const;
 
     // Input for the top form; the scripts queued by it run afterwards. Errors of "SetProp"
     // commands reach the caller. KeyDown tells whether the form took the key (a stop used it or
@@ -132,6 +138,8 @@ class TKelInterfaceEngine : public TKelEngine {
     void Report(const std::string& text) const;
     void ReattachAll();
     void DrawFocusFrame(const TKelInterfaceObject& focus);
+    // Pops the top form; the window it hid comes back.
+    void PopTopForm();
     std::vector<TKelForm*> Forms() const;
     bool OnStack(const TKelForm* form) const;
 
@@ -144,6 +152,7 @@ class TKelInterfaceEngine : public TKelEngine {
     int screenWidth_ = ::ScreenWidth, screenHeight_ = ::ScreenHeight;
     bool bumpRedrawNeeded_ = false;
     bool keyNavigation_ = false;
+    bool drawnDimmed_ = false;  // whether the last frame was drawn dimmed
     TRect redrawRect_{0, 0, -1, -1};
     std::string senderName_;
     std::string infoLine_ = "KelInterface XML file: -";

@@ -14,9 +14,14 @@ bool TKelInterfaceEngine::Shown(const std::string& formName) const {
                        [&formName](const TKelForm* form) { return form->Name() == formName; });
 }
 
+bool TKelInterfaceEngine::Dimmed() const {
+    return modalStack_.size() >= 2 && modalStack_.back()->DimsBehind;
+}
+
 void TKelInterfaceEngine::ShowModal(const std::string& formName) {
     auto* form = dynamic_cast<TKelForm*>(FindObject(formName));
     if (!form || OnStack(form)) return;
+    if (form->HidesWindowBelow && modalStack_.size() >= 2) modalStack_.back()->SetVisible(false);
     form->SetVisible(true);
     // A window starts with the focus mark on its first stop when the keys are in use, without
     // one when the mouse is.
@@ -30,18 +35,21 @@ void TKelInterfaceEngine::ShowModal(const std::string& formName) {
 void TKelInterfaceEngine::HideModal(const std::string& formName) {
     const auto* form = dynamic_cast<const TKelForm*>(FindObject(formName));
     if (!form || !OnStack(form)) return;
-    while (modalStack_.back() != form) {
-        modalStack_.back()->SetVisible(false);
-        modalStack_.pop_back();
-    }
+    while (modalStack_.back() != form) PopTopForm();
     const TRect area = modalStack_.back()->ScreenRect();
-    modalStack_.back()->SetVisible(false);
-    modalStack_.pop_back();
+    PopTopForm();
     if (TKelForm* top = TopForm()) {
         top->SetOldRect(area);
         if (keyNavigation_) top->KeepKeyFocus();
     }
     RequestBumpPass();
+}
+
+void TKelInterfaceEngine::PopTopForm() {
+    TKelForm* form = modalStack_.back();
+    form->SetVisible(false);
+    modalStack_.pop_back();
+    if (form->HidesWindowBelow && modalStack_.size() >= 2) modalStack_.back()->SetVisible(true);
 }
 
 void TKelInterfaceEngine::HideTopModal() {
@@ -149,8 +157,12 @@ void TKelInterfaceEngine::DrawAll() {
         }
     }
     bumpRedrawNeeded_ = false;
+    drawnDimmed_ = Dimmed();
     for (TKelForm* form : modalStack_) {
         if (!form->Visible()) continue;
+        if (drawnDimmed_ && form == modalStack_.back() && Host)
+            Host->DrawRect("", {0, 0, screenWidth_ - 1, screenHeight_ - 1}, DimColor, DimAmount,
+                           true);
         form->Draw();
         if (Host) Host->PostFormDraw(form->Name());
     }
@@ -200,6 +212,8 @@ void AddChanged(const TKelInterfaceObject& object, TRects& rects) {
 }  // namespace
 
 void TKelInterfaceEngine::CollectDirtyRects(TRects& rects) const {
+    // The dark layer comes or goes over the whole screen.
+    if (Dimmed() != drawnDimmed_) rects.push_back({0, 0, screenWidth_ - 1, screenHeight_ - 1});
     for (const TKelForm* form : modalStack_) {
         if (form->Dirty()) {
             rects.push_back(form->OldRect());

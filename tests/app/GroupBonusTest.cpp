@@ -1,7 +1,10 @@
-// The group bonus on the shipped game: the kind's word at the group's mean centre, kept on the
-// screen, with the group's size in digits under it.
+// The group bonus on the shipped game: one total of the group's points where it breaks, and from
+// three fishkas on the kind's word, in the player's language, always in the combo words' place;
+// both written in black outline copies under the coloured text.
 #include <gtest/gtest.h>
 
+#include "app/GameEngine.h"
+#include "app/play/GroupBonusPlaces.h"
 #include "app/scripted/HeadlessGame.h"
 #include "support/TempFolder.h"
 
@@ -14,12 +17,33 @@ class GroupBonusTest : public ::testing::Test {
         game_.Start();
         ASSERT_FALSE(game_.Snapshot().Closed);
     }
-    // The instances the bonus made, in order.
-    std::vector<const TPartEffect*> Bonus() {
+    // The instances of that name, in order.
+    std::vector<const TPartEffect*> Instances(const char* name) {
         std::vector<const TPartEffect*> found;
         for (const TPartEffect& instance : engine_.Services().ScreenEffects)
-            if (instance.Name == "+50") found.push_back(&instance);
+            if (instance.Name == name) found.push_back(&instance);
         return found;
+    }
+    void Bonus(int n, const std::vector<TCell>& group) {
+        engine_.Services().PlayScreen->Apply(
+            {TGroupBonusEvent{n, game_.Now() + 1000, game_.Now(), group}});
+    }
+    // Five instances: four black outline copies around the place, then the text in colour.
+    static void ExpectOutlined(const std::vector<const TPartEffect*>& text, TPoint at,
+                               const std::string& words, int outline) {
+        ASSERT_EQ(text.size(), 5u);
+        const TPoint shifts[] = {{-outline, 0}, {outline, 0}, {0, -outline}, {0, outline}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ((TPoint{text[i]->X, text[i]->Y}),
+                      (TPoint{at.X + shifts[i].X, at.Y + shifts[i].Y}));
+            EXPECT_EQ(text[i]->TextColor, 0);
+        }
+        EXPECT_EQ((TPoint{text[4]->X, text[4]->Y}), at);
+        EXPECT_EQ(text[4]->TextColor, -1);
+        for (const TPartEffect* instance : text) {
+            EXPECT_TRUE(instance->IsText);
+            EXPECT_EQ(instance->Picture, words);
+        }
     }
 
     TempFolder user_;
@@ -27,42 +51,27 @@ class GroupBonusTest : public ::testing::Test {
     TKelGameEngine& engine_ = game_.Engine();
 };
 
-TEST_F(GroupBonusTest, TheKindsWordAndTheSizeShowAtTheGroupsCentre) {
-    const uint32_t at = game_.Now() + 1000;
-    (*engine_.Services().PlayScreen).GroupBonus(3, at, {{5, 4}, {6, 4}, {6, 5}});
-    const std::vector<const TPartEffect*> bonus = Bonus();
-    ASSERT_EQ(bonus.size(), 6u);
-    // The mean of (65c - 31, 73r - 29): x (294 + 359 + 359) / 3, y (263 + 263 + 336) / 3.
-    EXPECT_EQ(std::tuple(bonus[0]->X, bonus[0]->Y, bonus[0]->IsText), std::tuple(337, 287, false));
-    const TPoint outline[] = {{335, 347}, {339, 347}, {337, 345}, {337, 349}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(std::tuple(bonus[1 + i]->X, bonus[1 + i]->Y),
-                  std::tuple(outline[i].X, outline[i].Y));
-        EXPECT_EQ(std::tuple(bonus[1 + i]->Picture, bonus[1 + i]->TextColor),
-                  std::tuple(std::string("3"), 0));
-    }
-    EXPECT_EQ(std::tuple(bonus[5]->X, bonus[5]->Y, bonus[5]->TextColor), std::tuple(337, 347, -1));
-    EXPECT_EQ(bonus[0]->Effect->StartTime, at);
+TEST_F(GroupBonusTest, AGroupShowsOneTotalWhereItBreaksAndItsWordInTheWordsPlace) {
+    const uint32_t now = game_.Now();
+    Bonus(5, {{5, 4}, {6, 4}, {6, 5}, {5, 5}, {7, 5}});
+    ExpectOutlined(Instances(GroupTotalEffect),
+                   GroupTotalPlace({{5, 4}, {6, 4}, {6, 5}, {5, 5}, {7, 5}}), "+250", 2);
+    EXPECT_EQ(Instances(GroupTotalEffect).front()->Effect->StartTime, now);
+    ExpectOutlined(Instances(ComboWordEffect), ComboWordPlace, "Incredible!", 3);
+    EXPECT_EQ(Instances(ComboWordEffect).front()->Effect->StartTime, now + 1000);
     EXPECT_FALSE(engine_.Services().Sounds.SoundEffects.empty());
 }
 
-TEST_F(GroupBonusTest, TheBonusStaysOnTheScreenAndSmallGroupsShowNone) {
-    (*engine_.Services().PlayScreen).GroupBonus(2, game_.Now(), {{5, 4}, {6, 4}});
-    EXPECT_TRUE(Bonus().empty());
+TEST_F(GroupBonusTest, APairShowsItsTotalOnlyAndTheWordsFollowTheLanguage) {
+    Bonus(2, {{5, 4}, {6, 4}});
+    EXPECT_EQ(Instances(GroupTotalEffect).size(), 5u);
+    EXPECT_TRUE(Instances(ComboWordEffect).empty());
 
-    // Seven cells at the right edge and the top: moved left and down, never off the screen.
-    const std::vector<TCell> group = {{12, 1}, {12, 2}, {12, 1}, {12, 2},
-                                      {12, 1}, {12, 2}, {12, 1}};
-    (*engine_.Services().PlayScreen).GroupBonus(7, game_.Now(), group);
-    const std::vector<const TPartEffect*> bonus = Bonus();
-    ASSERT_EQ(bonus.size(), 6u);
-    // The word is a strip: one frame's width keeps it on the screen.
-    TPoint size = engine_.Services().Surfaces.get()->GetSurfaceSize("BonusFantastic.png");
-    ASSERT_GT(size.X, 0);
-    size.X /= bonus[0]->Effect->GetSystem(0)->FrameCount;
-    EXPECT_EQ(bonus[0]->X, 800 - size.X / 2);
-    EXPECT_EQ(bonus[0]->Y, (size.Y + 70) / 2);
-    EXPECT_EQ(bonus[5]->Y, bonus[0]->Y + 70);
+    // The German game's word, and its total grouped by the German rule.
+    engine_.Services().Interface.LoadFromFile(std::string(TERVOLIN_GAME_FOLDER) + "/lng/deu_1.lng");
+    Bonus(64, std::vector<TCell>(64, TCell{6, 4}));
+    EXPECT_EQ(Instances(ComboWordEffect).back()->Picture, "Fantastisch!");
+    EXPECT_EQ(Instances(GroupTotalEffect).back()->Picture, "+3.200");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/play/BoardGeometry.h"
+#include "app/play/GroupBonusPlaces.h"
 #include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
 #include "support/PinnedLevel.h"
@@ -44,11 +45,19 @@ TEST_F(LevelEndTest, TheLevelIsWonOnceTheGoalIsReachedAndTheBoardIsQuiet) {
     game_.Step(500);
     EXPECT_EQ(Play().Level.Progress, 2);
     EXPECT_FALSE(Play().Level.LevelDone);  // not removed yet
-    EXPECT_TRUE(Play().Level.ShowFinishBar);
-    game_.Step(2000);
+    EXPECT_FALSE(Play().Level.Celebrating);
+    // The pair's total finishes before the celebration begins.
+    const TScreenEffects& effects = engine_.Services().ScreenEffects;
+    ASSERT_TRUE(game_.RunUntil([&] { return Play().Level.LevelDone; }, 3000));
+    ASSERT_GE(IndexOfScreenEffect(effects, GroupTotalEffect), 0);
+    while (IndexOfScreenEffect(effects, GroupTotalEffect) >= 0) {
+        EXPECT_LT(IndexOfScreenEffect(effects, "LevelComplete1"), 0);
+        game_.Step(10);
+    }
+    game_.Step(500);
     const TPlayState& play = Play();
     EXPECT_TRUE(play.Level.LevelDone);
-    EXPECT_FALSE(play.Level.ShowFinishBar);
+    EXPECT_TRUE(play.Level.Celebrating);
     EXPECT_TRUE(play.Game.AddToHighScore);
     EXPECT_EQ(game_.Snapshot().State, gsGame);
     EXPECT_GE(IndexOfScreenEffect(engine_.Services().ScreenEffects, "LevelComplete1"), 0);

@@ -20,8 +20,9 @@ TEST(ShippedEffectsTest, LoopsRunOnAndOneShotsEnd) {
     for (const char* file : {"efMouseCursor.xml", JumpBallEffectFile, ObjectEffectFile(fkCobra),
                              ObjectEffectFile(fkPyramid), ObjectEffectFile(fkCoin)})
         files.push_back(file);
-    const std::vector<std::string> oneShotInstances{"efBonus50.xml", "efBlickComplete1.xml",
-                                                    "efBallsRotation.xml"};
+    const std::vector<std::string> oneShotInstances{"efGroupTotal.xml", "efComboWord.xml",
+                                                    "efLevelCompleteWords.xml",
+                                                    "efBlickComplete1.xml", "efBallsRotation.xml"};
     files.insert(files.end(), oneShotInstances.begin(), oneShotInstances.end());
     for (const std::string& file : files) {
         TKelRandom random(1);

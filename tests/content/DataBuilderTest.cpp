@@ -161,7 +161,8 @@ TEST_F(CheckDataTest, AGameArchiveNeedsTheScreensEffectsAndPictures) {
           "efPharaohAngry.xml: the effect is missing\n",
           "efCobraRotate.xml: the effect is missing\n",
           "efMouseCursor.xml: its picture cursor_line.png is missing\n",
-          "efBonus50.xml: the effect is missing\n", "efLevelComplete.xml: the effect is missing\n",
+          "efGroupTotal.xml: the effect is missing\n",
+          "efLevelComplete.xml: the effect is missing\n",
           "efClickOnCobra6.xml: the effect is missing\n",
           "efBlickComplete1.xml: its picture Gleam.png is not in surfaces.dat\n",
           "efBallsRotation.xml: system S has 8 frames, the strips of Sun 24\n"})
@@ -281,13 +282,13 @@ TEST_F(CheckDataTest, TheOneShotScreenEffectsEndAndFitTheirRoles) {
         std::string text;
         std::vector<std::string> lines;  // every line reported for the file
     } cases[] = {
-        {"efBonusExcellent.xml", effect("1.5", "", "", plain, {{"P", "Fx.png"}}), {}},
-        {"efBonusGreat.xml",
+        {"efGroupTotal.xml", effect("1.5", "", "", plain, {{"P", "Fx.png"}}), {}},
+        {"efComboWord.xml",
          effect("1.5", "", "", plain, {{"P", "Fx.png"}, {"P", "Fx.png"}}),
-         {"efBonusGreat.xml: 2 particle systems; the group's number needs one, of one particle"}},
-        {"efBonusFantastic.xml",
+         {"efComboWord.xml: 2 particle systems; its text needs one, of one particle"}},
+        {"efLevelCompleteWords.xml",
          effect("1.5", "", "", plain, {{"P", "Fx.png", 3}}),
-         {"efBonusFantastic.xml: 3 particles at once; the group's number needs one"}},
+         {"efLevelCompleteWords.xml: 3 particles at once; its text needs one"}},
         {"efLevelComplete.xml",
          effect("", "", "", plain, {{"P", "Fx.png"}}),
          {"efLevelComplete.xml: does not end within 10 s"}},

@@ -71,6 +71,34 @@ TEST(RowKernelsTest, AddRowEqualsReferenceForEveryPairOfValues) {
     }
 }
 
+// Every amount over every destination value, towards black (the dimming behind dialogs) and
+// towards a bright colour; byte 3 must survive.
+TEST(RowKernelsTest, TintRowEqualsReferenceForEveryAmountAndValue) {
+    constexpr int n = 256;
+    std::vector<uint8_t> base(4 * n), expected, actual;
+    for (int i = 0; i < n; ++i) {
+        base[4 * i + 0] = static_cast<uint8_t>(i);
+        base[4 * i + 1] = static_cast<uint8_t>(255 - i);
+        base[4 * i + 2] = static_cast<uint8_t>(i * 37);
+        base[4 * i + 3] = static_cast<uint8_t>(i * 5 + 1);
+    }
+    const uint8_t black[3] = {0, 0, 0}, bright[3] = {255, 200, 17};
+    expected = base;
+    TRowKernels::Reference().TintRow32(expected.data(), n, black, 128);
+    EXPECT_EQ(100, expected[4 * 200]);  // half of 200, rounded down
+    EXPECT_EQ(base[4 * 9 + 3], expected[4 * 9 + 3]);
+    for (const TRowKernels* fast : FastSets()) {
+        for (const uint8_t* tint : {black, bright}) {
+            for (int amount = 0; amount < 256; ++amount) {
+                expected = actual = base;
+                TRowKernels::Reference().TintRow32(expected.data(), n, tint, amount);
+                fast->TintRow32(actual.data(), n, tint, amount);
+                ASSERT_EQ(expected, actual) << fast->Name << " amount " << amount;
+            }
+        }
+    }
+}
+
 // Odd widths and every misalignment of source, destination and alpha, on random content with
 // runs of transparent and opaque alpha so that the skip and copy shortcuts are taken.
 TEST(RowKernelsTest, RowsOfOddWidthsAndUnalignedEdgesEqualReference) {
@@ -107,6 +135,12 @@ TEST(RowKernelsTest, RowsOfOddWidthsAndUnalignedEdgesEqualReference) {
                                                  4 * width + shift);
                 fast->CopyRow(actual.data() + shift, source.data() + 3, 4 * width + shift);
                 ASSERT_EQ(expected, actual) << fast->Name << " copy width " << width;
+                const uint8_t tint[3] = {source[0], source[1], source[2]};
+                expected = dest;
+                actual = dest;
+                TRowKernels::Reference().TintRow32(expected.data() + shift, width, tint, 77);
+                fast->TintRow32(actual.data() + shift, width, tint, 77);
+                ASSERT_EQ(expected, actual) << fast->Name << " tint width " << width;
             }
         }
     }

@@ -29,9 +29,9 @@ void CheckInterface(TFileFolder& archive, TProblems& problems);
 // The interface description's entry.
 constexpr const char* InterfaceEntry = "Tervolin.li";
 // The fonts the interface draws with.
-inline constexpr const char* GameFonts[] = {"KelUnicode",         "Lithos",
-                                            "Lithos-Bold",        "Lithos-Black",
-                                            "LithosDigist-Black", "LithosSmall-Bold"};
+inline constexpr const char* GameFonts[] = {
+    "KelUnicode",         "Lithos",           "Lithos-Bold",  "Lithos-Black",
+    "LithosDigist-Black", "LithosSmall-Bold", "Lithos-Banner"};
 
 // The piece types of the archive; none when it has none or they do not read, which the piece
 // types check reports.

@@ -58,8 +58,8 @@ void CheckLevelWindows(TFileFolder& archive, const TKelInterfaceEngine& engine,
                                    InterfaceEntry);
                 continue;
             }
-            const int left = popup.Col * 65 - 143;
-            const int top = popup.Row * 73 - (popup.Col % 2 ? 36 : 0) - 224;
+            const int left = CellBox(popup.Col, popup.Row).Left - 80;
+            const int top = CellBox(popup.Col, popup.Row).Top - 159;
             const TRect placed{left, top, left + window->Width() - 1, top + window->Height() - 1};
             if (!Inside(placed, screen))
                 problems.push_back(level.Level + ": the popup " + popup.Name + " for cell " + cell +

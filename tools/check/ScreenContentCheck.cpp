@@ -121,20 +121,20 @@ static void CheckBreakPiece(const std::string& file, TKelParticleEffect& effect,
                            std::to_string(last) + " of its " + std::to_string(piece->FrameCount));
 }
 
-// The game draws a group's number with the particle of the group's bonus word: the effect has
-// one system throwing one particle, no more.
-static void CheckGroupBonus(const std::string& file, TKelParticleEffect& effect,
+// The game writes a text (a group's total, a combo word, the words of a level won) at the place
+// of an effect's particle: the effect has one system throwing one particle, no more.
+static void CheckTextEffect(const std::string& file, TKelParticleEffect& effect,
                             TProblems& problems) {
     if (effect.SystemCount() != 1) {
         problems.push_back(file + ": " + std::to_string(effect.SystemCount()) +
-                           " particle systems; the group's number needs one, of one particle");
+                           " particle systems; its text needs one, of one particle");
         return;
     }
     size_t most = 0;
     RunForTenSeconds(effect, [&] { most = std::max(most, effect.GetSystem(0)->Particles.size()); });
     if (most != 1)
         problems.push_back(file + ": " + std::to_string(most) +
-                           " particles at once; the group's number needs one");
+                           " particles at once; its text needs one");
 }
 
 // A flight follows the path the game writes into the piecewise function "FPath": a Position
@@ -162,13 +162,11 @@ static void CheckFlightPath(const std::string& file, const TKelParticleEffect& e
 // the group bonus words, the level won, clicks on scarabs, cobras and pyramids, and the bursts,
 // blasts and shots of bombs, and the Pharaoh's flash when his mood drops.
 static const char* const OneShotScreenEffects[] = {
-    "efBonus50.xml",
     "efBlickComplete1.xml",
-    "efBonusGreat.xml",
-    "efBonusExcellent.xml",
-    "efBonusIncredible.xml",
-    "efBonusFantastic.xml",
+    "efGroupTotal.xml",
+    "efComboWord.xml",
     "efLevelComplete.xml",
+    "efLevelCompleteWords.xml",
     "efPharaohFlash.xml",
     "efClickOnPyramid.xml",
     "efClickOnScarabBonus0.xml",
@@ -300,8 +298,8 @@ void CheckScreenContent(TFileFolder& archive, TProblems& problems) {
     for (const char* name :
          {"Column.png", "FinishLight.png", "FinishScarab.png", "Pharaoh0.png", "CellFrame.png",
           "Select.png", "KeyCursor.png", "BombCellFrame.png", "QuestCellFrame.png",
-          "ScarabBonus0.png", "ScarabBonus60.png", "ScarabBonus300.png", "LevelDone.png", "map.jpg",
-          "ArrowB.png", "ArrowBUp.png", "cursor_line.png"})
+          "ScarabBonus0.png", "ScarabBonus60.png", "ScarabBonus300.png", "LevelDone.png",
+          "LevelNext.png", "map.jpg", "ArrowB.png", "ArrowBUp.png", "cursor_line.png"})
         if (!listed(name)) problems.push_back(std::string("surfaces.dat: ") + name + " is missing");
 
     std::vector<std::string> effects = TGlobalEffects::Files();
@@ -327,8 +325,9 @@ void CheckScreenContent(TFileFolder& archive, TProblems& problems) {
                 problems.push_back(file + ": its picture " + system->Resource +
                                    " is not in surfaces.dat");
         }
-        if (file.rfind("efBonus", 0) == 0 && file != "efBonus50.xml")
-            CheckGroupBonus(file, *effect, problems);
+        if (file == "efGroupTotal.xml" || file == "efComboWord.xml" ||
+            file == "efLevelCompleteWords.xml")
+            CheckTextEffect(file, *effect, problems);
         if (file == "efClickOnPyramid.xml") CheckFlightPath(file, *effect, problems);
         if (burst) CheckBreakPiece(file, *effect, types, problems);
         // The checks above may have run it through already.

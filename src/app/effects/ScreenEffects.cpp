@@ -84,6 +84,23 @@ void CreateKelEffectFromFile(TScreenEffects& list, const TEffectSources& sources
     });
 }
 
+void CreateOutlinedTextEffect(TScreenEffects& list, const TEffectSources& sources,
+                              TEffectRequest request, int outline, uint32_t now) {
+    const int x = request.X, y = request.Y;
+    request.IsText = true;
+    request.TextColor = 0;
+    for (const TPoint shift :
+         {TPoint{-outline, 0}, TPoint{outline, 0}, TPoint{0, -outline}, TPoint{0, outline}}) {
+        request.X = x + shift.X;
+        request.Y = y + shift.Y;
+        CreateKelEffectFromFile(list, sources, request, now);
+    }
+    request.X = x;
+    request.Y = y;
+    request.TextColor = -1;
+    CreateKelEffectFromFile(list, sources, request, now);
+}
+
 void CreateKelEffectFromTemplate(TScreenEffects& list, const TKelParticleEffect& source,
                                  const TEffectRequest& request, uint32_t now) {
     auto effect = std::make_unique<TKelParticleEffect>();

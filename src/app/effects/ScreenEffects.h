@@ -87,6 +87,11 @@ std::vector<std::string> EffectPictures(const TKelParticleEffect& effect);
 void CreateKelEffectFromFile(TScreenEffects& list, const TEffectSources& sources,
                              const TEffectRequest& request, uint32_t now);
 
+// Appends a text instance that reads on any background: four copies in black, `outline` pixels
+// left, right, above and below, then the text in the effect's own colour on top.
+void CreateOutlinedTextEffect(TScreenEffects& list, const TEffectSources& sources,
+                              TEffectRequest request, int outline, uint32_t now);
+
 // Appends an instance whose effect is a copy of an effect already loaded (a global one), with the
 // request's path given to the copy's function "FPath" when it has such a piecewise function.
 // Fonts, text colours and end callbacks are not taken from the request.

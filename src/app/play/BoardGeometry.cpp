@@ -3,21 +3,13 @@
 
 #include <cmath>
 
-namespace {
-
-int Raise(int col) {
-    return col % 2 == 1 ? 36 : 0;
-}
-
-}  // namespace
-
 TPoint CellCentre(int col, int row) {
-    return {65 * col - 31, 73 * row - 29 - Raise(col)};
+    return BoardCentre(col, row);
 }
 
 TRect CellBox(int col, int row) {
-    const int left = 65 * col - 63, top = 73 * row - 65 - Raise(col);
-    return {left, top, left + 64, top + 72};
+    const int left = BoardCentre(col, row).X - 32, top = BoardBoxTop(col, row);
+    return {left, top, left + CellBoxWidth - 1, top + CellBoxHeight - 1};
 }
 
 TCell FoundMouseOverFish(TPoint mouse) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/play/BoardGeometry.h"
+#include "app/play/MapMarks.h"
 #include "app/play/PlayEffects.h"
 #include "core/KelException.h"
 #include "fx/KelFXNumbers.h"
@@ -40,8 +41,8 @@ void TGameScreen::DrawPlayBackground(bool withBoard) {
             for (int row = 1; row <= BoardRows; ++row)
                 if (level.Board.CellExists(col, row))
                     store.DrawWithAlphaChannel(level.UnderFrag, "Background",
-                                               65 * col - 31 - fragWidth / 2, CellBox(col, row).Top,
-                                               255, nullptr);
+                                               CellCentre(col, row).X - fragWidth / 2,
+                                               CellBox(col, row).Top, 255, nullptr);
         for (const TCell& cell : level.BombPlaces) {
             const TPoint centre = CellCentre(cell.Col, cell.Row);
             store.DrawWithAlphaChannel("BombCellFrame.png", "Background", centre.X, centre.Y, 255,
@@ -60,11 +61,11 @@ void TGameScreen::DrawPlayBackground(bool withBoard) {
 void TGameScreen::DrawMapBackground() {
     TSurfEngine& store = *links_.SurfaceStore;
     store.DrawSurface("map.jpg", "Background", 0, 0, nullptr);
-    const int last = std::min<int>(links_.Play.Game.CurrentLevel, 41);
-    for (int k = 0; k <= last && size_t(k) < links_.PathPoints.size(); ++k) {
+    const int next = links_.Play.Game.CurrentLevel;
+    for (int k = 0; k <= next && size_t(k) < links_.PathPoints.size(); ++k) {
         const TPathPoint& point = links_.PathPoints[size_t(k)];
-        store.DrawWithAlphaChannel("LevelDone.png", "Background", point.X, point.Y, 255, nullptr, 0,
-                                   0, nullptr, true);
+        store.DrawWithAlphaChannel(MapMarkPicture(k, next), "Background", point.X, point.Y, 255,
+                                   nullptr, 0, 0, nullptr, true);
     }
 }
 
@@ -81,7 +82,7 @@ void TGameScreen::DrawLevelLines(const std::string& surface) {
             const int s = c % 2 == 1 ? -1 : 0, t = c % 2 == 1 ? 0 : 1;
             for (int r = 1; r <= BoardRows; ++r) {
                 if (!board.CellExists(c, r)) continue;
-                const int x0 = 65 * c - 31 - fragWidth / 2, y0 = CellBox(c, r).Top;
+                const int x0 = CellCentre(c, r).X - fragWidth / 2, y0 = CellBox(c, r).Top;
                 if (r == 1 || missing(c, r - 1)) line(x0 + 22, y0, x0 + 65, y0);
                 if (r == BoardRows || missing(c, r + 1)) line(x0 + 22, y0 + 72, x0 + 65, y0 + 72);
                 if (c == BoardColumns || r == 1 || (r + s < BoardRows && missing(c + 1, r + s)))
@@ -99,6 +100,11 @@ void TGameScreen::DrawLevelLines(const std::string& surface) {
 }
 
 namespace {
+
+constexpr double Pi = 3.14159265358979;
+// The won level's bar swells once in this time.
+constexpr uint32_t FinishGlowPeriodMs = 700;
+constexpr uint32_t FinishGlowColour = 0xFFF4C8;
 
 // Whether the clock has reached a tick (-1 and other negative ticks are never reached).
 bool Reached(int32_t tick, uint32_t now) {
@@ -156,7 +162,8 @@ void TGameScreen::DrawCell(const TEffectCanvas& canvas, int col, int row) {
     const TFish& fish = links_.Play.Level.Board.Cell(col, row);
     TCellView& cell = links_.View.Cell(col, row);
     const bool selected = links_.Play.Game.SelectedCell == TCell{col, row};
-    const int top = CellBox(col, row).Top;
+    const TRect box = CellBox(col, row);
+    const int top = box.Top;
     const TPoint centre = CellCentre(col, row);
     if (fish.InGroup)
         store.DrawWithAlphaChannel("CellFrame.png", "MemorySurface", centre.X, top + 36, 255,
@@ -169,8 +176,8 @@ void TGameScreen::DrawCell(const TEffectCanvas& canvas, int col, int row) {
         const TPoint markers = fish.Falling ? TPoint{centre.X, fish.FallY + 32} : centre;
         DrawMarkers(canvas, fish.Extras, false, markers);
         const int w = cell.PicWidth, h = cell.PicHeight;
-        const int x = 65 * col - 63 + (65 - w) / 2;
-        const int y = fish.Falling ? fish.FallY : top + (73 - h) / 2;
+        const int x = box.Left + (CellBoxWidth - w) / 2;
+        const int y = fish.Falling ? fish.FallY : top + (CellBoxHeight - h) / 2;
         if (selected || fish.JumpBall) {
             TRect frame{cell.Frame * w, 0, (cell.Frame + 1) * w - 1, h - 1};
             const std::string strip = cell.SurfName + "anime";
@@ -193,12 +200,13 @@ void TGameScreen::DrawCell(const TEffectCanvas& canvas, int col, int row) {
     }
     if (selected && fish.MergeTime == -1) {
         const TPoint size = store.GetSurfaceSize("Select.png");
-        store.DrawWithAlphaChannel("Select.png", "MemorySurface", 65 * col - 63 + (65 - size.X) / 2,
-                                   fish.Falling ? fish.FallY : top + (73 - size.Y) / 2, 255,
-                                   nullptr);
+        store.DrawWithAlphaChannel(
+            "Select.png", "MemorySurface", box.Left + (CellBoxWidth - size.X) / 2,
+            fish.Falling ? fish.FallY : top + (CellBoxHeight - size.Y) / 2, 255, nullptr);
         links_.Redraw.FillRect(CellBox(col, row));
     }
-    if (fish.JumpBall) links_.Redraw.FillRect({65 * col - 73, top, 65 * col + 12, top + 73});
+    if (fish.JumpBall)
+        links_.Redraw.FillRect({box.Left - 10, top, box.Right + 11, top + CellBoxHeight});
 }
 
 void TGameScreen::DrawAttachedEffect(const TEffectCanvas& canvas, int col, int row) {
@@ -278,14 +286,21 @@ void TGameScreen::DrawMarkers(const TEffectCanvas& canvas, uint8_t extras, bool 
 void TGameScreen::DrawFinishBar(const TEffectCanvas& canvas) {
     Guarded("Exception error in TKelGameEngine.DrawFinishBar!", [&] {
         const TLevel& level = links_.Play.Level;
-        if (!level.ShowFinishBar) return;
         TSurfEngine& store = canvas.Store;
-        // A level without a positive goal shows a full bar.
-        const double full = level.Goal > 0 ? level.Progress * 299.0 / level.Goal : 299.0;
+        // A level without a positive goal shows a full bar; so does a level won.
+        const double full =
+            level.Goal > 0 && !level.Celebrating ? level.Progress * 299.0 / level.Goal : 299.0;
         const int b = std::clamp(SaturateRound<int>(full), 0, 299);
         const TPoint size = store.GetSurfaceSize("FinishLight.png");
         TRect source{0, 347 - b, size.X - 1, size.Y - 1};
-        if (links_.Play.Game.MoodState != 0) {
+        if (level.Celebrating) {
+            // The won level's bar glows, its light swelling towards a pale gold and back.
+            const double phase = double(canvas.Now % FinishGlowPeriodMs) / FinishGlowPeriodMs;
+            const auto glow = uint8_t(std::lround(90 * (0.5 - 0.5 * std::cos(2 * Pi * phase))));
+            store.DrawWithAlphaChannel("FinishLight.png", "MemorySurface", 48, 460 - b, 255,
+                                       &source, FinishGlowColour, glow);
+            links_.Redraw.FillRect({19, 100, 108, 505});
+        } else if (links_.Play.Game.MoodState != 0) {
             store.DrawWithAlphaChannel("FinishLight.png", "MemorySurface", 48, 460 - b, 255,
                                        &source);
         } else {

@@ -61,14 +61,14 @@ struct TScarabLook {
 TScarabLook ScarabLook(uint8_t kind, bool back) {
     switch (kind) {
         case fkScarab0:
-            return back ? TScarabLook{"efClickOnScarabBonus0_Back.xml", {0, 37}, {0, -72}}
-                        : TScarabLook{"efClickOnScarabBonus0.xml", {0, -36}, {0, 37}};
+            return back ? TScarabLook{"efClickOnScarabBonus0_Back.xml", {0, 36}, {0, -72}}
+                        : TScarabLook{"efClickOnScarabBonus0.xml", {0, -36}, {0, 36}};
         case fkScarab60:
-            return back ? TScarabLook{"efClickOnScarabBonus60_Back.xml", {-65, 37}, {65, -36}}
-                        : TScarabLook{"efClickOnScarabBonus60.xml", {65, -36}, {-65, 37}};
+            return back ? TScarabLook{"efClickOnScarabBonus60_Back.xml", {-65, 36}, {65, -36}}
+                        : TScarabLook{"efClickOnScarabBonus60.xml", {65, -36}, {-65, 36}};
         default:
-            return back ? TScarabLook{"efClickOnScarabBonus300_Back.xml", {65, 37}, {-65, -36}}
-                        : TScarabLook{"efClickOnScarabBonus300.xml", {-65, -36}, {65, 37}};
+            return back ? TScarabLook{"efClickOnScarabBonus300_Back.xml", {65, 36}, {-65, -36}}
+                        : TScarabLook{"efClickOnScarabBonus300.xml", {-65, -36}, {65, 36}};
     }
 }
 
@@ -122,8 +122,6 @@ std::vector<TScreenEffectOrder> ScreenEffectOrders(const TScreenEffectEvent& eve
             spin.Picture = picture + "anime";
             return {spin};
         }
-        case TScreenEffect::GroupMemberGone:
-            return {AtCell("+50", "efBonus50.xml", cell, event.At)};
         case TScreenEffect::CobraStrike: {
             const std::string file = "efClickOnCobra" + std::to_string(event.Value) + ".xml";
             return {AtCell(file, file, cell, event.At)};

@@ -6,7 +6,9 @@
 #include <variant>
 
 #include "app/play/BoardGeometry.h"
+#include "app/play/GroupBonusPlaces.h"
 #include "core/KelException.h"
+#include "rules/Game.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ TRect RedrawRect(const TRedrawEvent& event) {
         case TRedrawArea::Cell:
             return CellBox(event.Cell.Col, event.Cell.Row);
         case TRedrawArea::Column:
-            return {65 * col - 63, 0, 65 * col + 2, 599};
+            return {CellBox(col, 1).Left, 0, CellBox(col, 1).Right + 1, 599};
         case TRedrawArea::Around:
             return {at.X - 32, at.Y - 36, at.X + 32, at.Y + 36};
         case TRedrawArea::FinishBar:
@@ -76,7 +78,7 @@ void TPlayScreen::Apply(const TPlayEvents& events) {
             links_.SoundEvents.ScheduleSoundEvent(event.Name, event.At, links_.Now());
         },
         [&](const TRedrawEvent& event) { links_.Redraw.FillRect(RedrawRect(event)); },
-        [&](const TGroupBonusEvent& event) { GroupBonus(event.N, event.At, event.Group); },
+        [&](const TGroupBonusEvent& event) { GroupBonus(event); },
         [](const TScoreChangedEvent&) {},
         [](const THoverStaleEvent&) {},
         [](const TLevelWonEvent&) {},
@@ -226,54 +228,32 @@ TEffectSources TPlayScreen::Sources() const {
             .Log = [this](const std::string& line) { links_.Log.WriteLog(line); }};
 }
 
-void TPlayScreen::GroupBonus(int n, uint32_t at, const std::vector<TCell>& group) {
+void TPlayScreen::GroupBonus(const TGroupBonusEvent& event) {
     Guarded("Exception error in TKelGameEngine.CreateGroupEffect!", [&] {
-        if (n <= 2 || n > 64 || group.empty()) return;
-        int64_t sumX = 0, sumY = 0;
-        for (const TCell& cell : group) {
-            sumX += 65 * cell.Col - 31;
-            sumY += 73 * cell.Row - 29;
-        }
-        int x = int(sumX / int64_t(group.size())), y = int(sumY / int64_t(group.size()));
-        const char* kind = n == 3   ? "Great"
-                           : n == 4 ? "Excellent"
-                           : n <= 6 ? "Incredible"
-                                    : "Fantastic";
-        const std::string picture = std::string("Bonus") + kind + ".png";
-        const std::string file = std::string("efBonus") + kind + ".xml";
-        TScreenEffects& list = links_.ScreenEffects;
+        const int n = event.N;
+        if (n < 2 || n > 64 || event.Group.empty()) return;
         const TEffectSources sources = Sources();
-        TEffectRequest request{.Name = "+50", .File = file, .X = x, .Y = y, .StartTime = at};
-        const size_t before = list.size();
-        CreateKelEffectFromFile(list, sources, request, links_.Now());
-        // Kept on the screen: the right edge, the top and the bottom (not the left). The word is
-        // a strip of frames: one frame is what shows.
-        TPoint size = links_.SurfaceStore->GetSurfaceSize(picture);
-        if (list.size() > before && list.back().Effect && list.back().Effect->SystemCount() > 0)
-            size.X /= std::max(1, list.back().Effect->GetSystem(0)->FrameCount);
-        const int w = size.X, h = size.Y + 70;
-        if (x + w / 2 > 800) x = 800 - w / 2;
-        if (y - h / 2 < 0) y = h / 2;
-        if (y + h / 2 > 600) y = 600 - h / 2;
-        if (list.size() > before) {
-            list.back().X = x;
-            list.back().Y = y;
-        }
-        // The size in digits under the word: four black outline copies, then the number.
-        const int d = n == 3 ? 60 : 70;
-        request.IsText = true;
-        request.Picture = std::to_string(n);
-        request.FontName = "LithosDigist-Black";
-        request.TextColor = 0;
-        for (const TPoint shift : {TPoint{-2, 0}, TPoint{2, 0}, TPoint{0, -2}, TPoint{0, 2}}) {
-            request.X = x + shift.X;
-            request.Y = y + d + shift.Y;
-            CreateKelEffectFromFile(list, sources, request, links_.Now());
-        }
-        request.X = x;
-        request.Y = y + d;
-        request.TextColor = -1;
-        CreateKelEffectFromFile(list, sources, request, links_.Now());
-        links_.SoundEvents.ScheduleSoundEvent(std::string("GroupMade") + kind, at, links_.Now());
+        const TPoint total = GroupTotalPlace(event.Group);
+        CreateOutlinedTextEffect(links_.ScreenEffects, sources,
+                                 {.Name = GroupTotalEffect,
+                                  .File = "efGroupTotal.xml",
+                                  .X = total.X,
+                                  .Y = total.Y,
+                                  .StartTime = event.BreakAt,
+                                  .Picture = "+" + links_.Number(int64_t(GroupMemberBonus) * n),
+                                  .FontName = "LithosDigist-Black"},
+                                 2, links_.Now());
+        if (n == 2) return;
+        const std::string kind = ComboKind(n);
+        CreateOutlinedTextEffect(links_.ScreenEffects, sources,
+                                 {.Name = ComboWordEffect,
+                                  .File = "efComboWord.xml",
+                                  .X = ComboWordPlace.X,
+                                  .Y = ComboWordPlace.Y,
+                                  .StartTime = event.At,
+                                  .Picture = links_.Word(kind),
+                                  .FontName = BannerFont},
+                                 3, links_.Now());
+        links_.SoundEvents.ScheduleSoundEvent("GroupMade" + kind, event.At, links_.Now());
     });
 }

@@ -1,11 +1,11 @@
 // TPlayScreen: shows what the rules decided while a level is played, by applying their play
 // events in order: cell pictures and the effects attached to cells (through the board
 // presenter), pictures flying into cells, screen effect instances made from effect files or from
-// the global effects, sound events and redraw marking. It also shows the group bonus: the
-// kind's word and the group's size in digits. Events that belong to the play session (the hover
-// preview, the score labels, winning and losing the level) are left to it. Relies on the board
-// view and presenter, the play effects and geometry, the effect instances, the global effects,
-// the sound events, the redraw grid and the surface store.
+// the global effects, sound events and redraw marking. It also shows the group bonus: one
+// total of the group's points and the kind's word. Events that belong to the play session (the
+// hover preview, the score labels, winning and losing the level) are left to it. Relies on the
+// board view and presenter, the play effects and geometry, the effect instances, the global
+// effects, the sound events, the redraw grid and the surface store.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,10 @@ struct TPlayScreenLinks {
     const TFishkaTypes& Types;
     // The clock of the pass.
     std::function<uint32_t()> Now;
+    // The language's text of a word of the game ("Great" and the other combo words) and a
+    // number written by the language's rule.
+    std::function<std::string(const std::string&)> Word;
+    std::function<std::string(int64_t)> Number;
 };
 
 class TPlayScreen {
@@ -52,8 +56,9 @@ class TPlayScreen {
 
     // Shows the events in order; the play session's own events are skipped.
     void Apply(const TPlayEvents& events);
-    // The group bonus of a group of n fishkas at tick `at`: nothing below three.
-    void GroupBonus(int n, uint32_t at, const std::vector<TCell>& group);
+    // A group's bonus: its points in one total where it breaks, and from three fishkas on the
+    // kind's word in the combo words' place.
+    void GroupBonus(const TGroupBonusEvent& event);
 
   private:
     TEffectSources Sources() const;

@@ -7,7 +7,9 @@
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
 
+#include "app/LanguageChoice.h"
 #include "app/effects/EffectDrawing.h"
+#include "app/play/MapMarks.h"
 #include "core/Utf8.h"
 #include "graphics/KelFont.h"
 
@@ -15,7 +17,28 @@ namespace {
 
 constexpr const char* Frame = "MemorySurface";
 
+// The next level's pulse: a glow under its mark, brightening and fading once a second.
+constexpr int PulseRadius = 32;
+constexpr uint32_t PulsePeriodMs = 1000;
+
+uint8_t PulseAlpha(uint32_t now) {
+    const double phase = double(now % PulsePeriodMs) / PulsePeriodMs;
+    return uint8_t(std::lround(60 + 195 * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * phase))));
+}
+
 }  // namespace
+
+void TLevelMapScreen::Enter() {
+    hoveredLevel_ = -1;
+    const TGame& game = s_.Play.Game;
+    TMapCaptionTexts texts;
+    texts.LevelDone = s_.Windows->CaptionOf("WResource_LMapLevelDone");
+    texts.Score = s_.Windows->CaptionOf("WResource_LMapScore");
+    texts.Next = s_.Windows->CaptionOf("WResource_LMapNext");
+    s_.Windows->SetCaption(
+        "WBetweenLevels_LWhere",
+        MapCaption(texts, game.CurrentLevel, s_.Language->FormatNumber(game.Score)));
+}
 
 const TPathPoint* TLevelMapScreen::MapPoint(int32_t position) const {
     if (position < 0 || size_t(position) >= s_.PathPoints.size()) return nullptr;
@@ -50,12 +73,16 @@ void TLevelMapScreen::DrawLevelMap() {
     if (selected)
         s_.Redraw.FillRect(
             {selected->X - 20, selected->Y - 30, selected->X + 20, selected->Y + 30});
+    if (const TPathPoint* next = MapPoint(game.CurrentLevel))
+        s_.Redraw.FillRect({next->X - PulseRadius, next->Y - PulseRadius, next->X + PulseRadius,
+                            next->Y + PulseRadius});
     if (hovered)
         s_.Redraw.FillRect({hovered->X - 30, hovered->Y - 50, hovered->X + 30, hovered->Y + 30});
     DrawBackgroundByGrid(s_);
     if (!hovered) return;
-    s_.Surfaces->DrawWithAlphaChannel("LevelDone.png", Frame, hovered->X, hovered->Y, 255, nullptr,
-                                      0xFFFFFF, 150, nullptr, true);
+    s_.Surfaces->DrawWithAlphaChannel(MapMarkPicture(hoveredLevel_, game.CurrentLevel), Frame,
+                                      hovered->X, hovered->Y, 255, nullptr, 0xFFFFFF, 150, nullptr,
+                                      true);
     // The level's number, black inside a white outline.
     TKelFont* font = s_.Fonts->FindFont("Lithos-Bold");
     if (!font) return;
@@ -68,14 +95,22 @@ void TLevelMapScreen::DrawLevelMap() {
 }
 
 void TLevelMapScreen::DrawSelectedLevelMarker(const TEffectCanvas& canvas) {
-    const TPathPoint* point = MapPoint(s_.Play.Game.SelectedLevel);
+    const TGame& game = s_.Play.Game;
+    if (const TPathPoint* next = MapPoint(game.CurrentLevel)) {
+        s_.Surfaces->DrawWithAlphaChannel("FxGlowMedium.png", Frame, next->X, next->Y,
+                                          PulseAlpha(s_.Now), nullptr, 0, 0, nullptr, true);
+        if (game.SelectedLevel != game.CurrentLevel)
+            s_.Surfaces->DrawWithAlphaChannel(LevelNextPicture, Frame, next->X, next->Y, 255,
+                                              nullptr, 0, 0, nullptr, true);
+    }
+    const TPathPoint* point = MapPoint(game.SelectedLevel);
     if (!point) return;
     if (TKelParticleEffect* marker = s_.GlobalEffects.Find("efLevelMarkerOnMap.xml")) {
         marker->Update(s_.Now);
         DrawKelParticleEffectInReal(canvas, *marker, Frame, point->X, point->Y);
     }
-    s_.Surfaces->DrawWithAlphaChannel("LevelDone.png", Frame, point->X, point->Y, 255, nullptr, 0,
-                                      0, nullptr, true);
+    s_.Surfaces->DrawWithAlphaChannel(MapMarkPicture(game.SelectedLevel, game.CurrentLevel), Frame,
+                                      point->X, point->Y, 255, nullptr, 0, 0, nullptr, true);
 }
 
 void TLevelMapScreen::Draw() {

@@ -13,12 +13,12 @@ class TLevelMapScreen : public IScreen {
     explicit TLevelMapScreen(TGameServices& services) : s_(services) {}
 
     void RegisterHandlers();
-    // The map comes with no position hovered.
-    void Enter() override { hoveredLevel_ = -1; }
+    // The map comes with no position hovered and its caption saying where the player stands.
+    void Enter() override;
     bool HandleEvent(const TEvent& event) override;
     void Update(uint32_t) override {}
     void Draw() override;
-    // The marker on the picked position, drawn over the map's window.
+    // The next level's pulse and the marker on the picked position, drawn over the map's window.
     void DrawSelectedLevelMarker(const TEffectCanvas& canvas);
     // The position under the mouse, -1 none.
     int32_t HoveredLevel() const { return hoveredLevel_; }

@@ -12,6 +12,7 @@
 #include "app/PlayerProfiles.h"
 #include "app/persistence/PlayerName.h"
 #include "app/play/BoardGeometry.h"
+#include "app/play/GroupBonusPlaces.h"
 #include "app/play/TutorialArrow.h"
 #include "app/screens/ScreenFlow.h"
 #include "core/KelException.h"
@@ -319,10 +320,11 @@ void TPlaySession::ShowTutorialPopup(uint32_t now) {
 
 void TPlaySession::LevelComplete(uint32_t now) {
     Guarded("Exception error in TKelGameEngine.LevelComplete!", [&] {
-        // Once only: the celebration runs, or the bar is already gone (without the
-        // celebration's file nothing else would stop the quiet passes from coming back here).
-        if (IndexOfScreenEffect(s_.ScreenEffects, "LevelComplete1") >= 0 ||
-            !s_.Play.Level.ShowFinishBar)
+        // Once only. The winning move's total and combo word finish first: the quiet passes
+        // come back here until they are gone.
+        if (s_.Play.Level.Celebrating ||
+            IndexOfScreenEffect(s_.ScreenEffects, GroupTotalEffect) >= 0 ||
+            IndexOfScreenEffect(s_.ScreenEffects, ComboWordEffect) >= 0)
             return;
         SavePlayerStat();
         TGame& game = s_.Play.Game;
@@ -333,9 +335,7 @@ void TPlaySession::LevelComplete(uint32_t now) {
         s_.Sounds.ScheduleSoundEvent("LevelComplete", -1, now);
         s_.Sounds.ScheduleSoundEvent("LevelCompletePharaohScream", -1, now);
         s_.Flow->ToPlay();
-        s_.Play.Level.ShowFinishBar = false;
-        // The whole bar, wherever its light last ended.
-        s_.Redraw.FillRect({19, 100, 108, 505});
+        s_.Play.Level.Celebrating = true;
     });
 }
 
@@ -346,6 +346,13 @@ void TPlaySession::CreateLevelCompleteEffect(uint32_t now) {
                                  .File = "efLevelComplete.xml",
                                  .OnEnd = [this](const std::string&) { s_.Flow->ShowLevelMap(); }},
                                 now);
+        // The words on the banner's plate, in the player's language.
+        CreateOutlinedTextEffect(s_.ScreenEffects, s_.EffectSources(),
+                                 {.Name = "LevelCompleteWords",
+                                  .File = "efLevelCompleteWords.xml",
+                                  .Picture = s_.Windows->CaptionOf("WResource_LLevelComplete"),
+                                  .FontName = BannerFont},
+                                 3, now);
     });
 }
 
@@ -356,9 +363,10 @@ void TPlaySession::LoseLevel() {
         // under the game-over window.
         DrawBackgroundByGrid(s_);
         DrawBoardLayers();
-        s_.Surfaces->DrawSurface("MemorySurface", "Background", 0, 0, nullptr);
         s_.Flow->Pause();
         s_.Flow->DrawBackground();
+        // After the paused state's background, which would cover the frozen board.
+        s_.Surfaces->DrawSurface("MemorySurface", "Background", 0, 0, nullptr);
         s_.Interface.ShowModal("WGameOver");
         s_.MarkWholeScreen();
         s_.Sounds.StopAllMusic();

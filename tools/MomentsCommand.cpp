@@ -1,0 +1,155 @@
+// tervolin-tool moments ARCHIVE OUT-DIR
+// Plays through the big moments of a level on boards posed for them, on the headless game driver
+// in the desktop's language (LANG, as the game takes it on a first start), and writes each as
+// OUT-DIR/NAME.png:
+//   win-total       a group of four completing: its one total
+//   win-combo       then its combo word
+//   win-banner      the level won: the full bar glowing and the banner
+//   map             the level map after the win, the mouse on the first level
+//   level-lost      the level-lost window
+// The archive is used with the "GameParams.xml" and the "lng" folder found beside it. Exit 0
+// when every moment was reached and written, 1 with the missing moment, 2 for bad arguments.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "ToolCommand.h"
+#include "ToolGame.h"
+#include "app/GameEngine.h"
+#include "app/effects/ScreenEffects.h"
+#include "app/play/BoardGeometry.h"
+#include "core/MemoryStream.h"
+#include "platform/EventFactory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Usage = "moments ARCHIVE OUT-DIR";
+
+// A level of one area of pinned pieces: every cell shows piece 1 in the second colour, except a
+// piece 1 of the first colour at (6, 4) beside four Suns of the first colour showing pieces 2 and
+// 3 at (7, 4), (8, 4), (7, 5) and (8, 5). Moving (6, 4) into (7, 4) completes the four together.
+// `extra` goes inside the mode element (the Pharaoh's rates).
+std::string PinnedLevel(int goal, const std::string& extra) {
+    std::string board;
+    for (int line = 0; line < 18; ++line)
+        board += line >= 4 && line <= 10 && line % 2 == 0 ? "<l>____00000</l>" : "<l></l>";
+    std::string pieces;
+    for (int row = 3; row <= 6; ++row) {
+        for (int col = 5; col <= 9; ++col) {
+            std::string colour = "2", hier = "1";
+            if (row == 4 && col == 6) colour = "1";
+            if ((row == 4 || row == 5) && (col == 7 || col == 8)) colour = "1", hier = "23";
+            pieces += "<PutFish x=\"" + std::to_string(col) + "\" y=\"" + std::to_string(row) +
+                      "\" Type=\"0\" Color=\"" + colour + "\" Hier=\"" + hier + "\"/>";
+        }
+    }
+    return "<ChristmasLevel BackPicture=\"Back1.jpg\" UnderFrag=\"UnderFrag.png\">"
+           "<ActionClassicMode><Board>" +
+           board + "</Board><WinCondition><CompleteFishCount>" + std::to_string(goal) +
+           "</CompleteFishCount></WinCondition>"
+           "<LevelFishes><Fish Type=\"0\" Color=\"2\"/></LevelFishes><PutFishes>" +
+           pieces + "</PutFishes>" + extra + "</ActionClassicMode></ChristmasLevel>";
+}
+
+class TMoments {
+  public:
+    TMoments(const std::string& archive, const std::string& out) : out_(out) {
+        std::error_code error;
+        if (!fs::is_regular_file(archive, error)) throw std::runtime_error("no archive " + archive);
+        const fs::path beside = fs::absolute(archive).parent_path();
+        const fs::path data = fs::path(scratch_.Path) / "data";
+        fs::create_directories(data);
+        fs::copy_file(archive, data / "game.zxc");
+        if (fs::is_regular_file(beside / "GameParams.xml", error))
+            fs::copy_file(beside / "GameParams.xml", data / "GameParams.xml");
+        if (fs::is_directory(beside / "lng", error))
+            fs::copy(beside / "lng", data / "lng", fs::copy_options::recursive);
+        game_ = std::make_unique<THeadlessGame>(
+            THeadlessConfig{data.string(), (fs::path(scratch_.Path) / "user").string(), 1, 10});
+        game_->Start();
+        if (game_->Snapshot().Closed) throw std::runtime_error("the game did not start");
+    }
+
+    void Run() {
+        game_->Type(U"Ada");
+        Check(game_->Press("WYourName_BOk"));
+        AddLevel("MomentsWin.xml", PinnedLevel(4, "<Pharaoh DecPerSecond=\"1\"/>"));
+        game_->StartLevel(2, "MomentsWin.xml");
+        game_->Step(2000);
+        ClickCell({6, 4});
+        ClickCell({7, 4});
+        Await("win-total", [this] { return Showing("ComboWord"); });
+        Shot("win-total", 800);
+        Shot("win-combo", 700);
+        Await("win-banner", [this] { return Showing("LevelCompleteWords"); });
+        Shot("win-banner", 900);
+        Await("map", [this] { return Top() == "WBetweenLevels"; });
+        const TPathPoint& first = game_->Engine().Services().PathPoints.at(0);
+        game_->MouseMove(first.X, first.Y);
+        Shot("map", 500);
+
+        AddLevel("MomentsLoss.xml",
+                 PinnedLevel(30, "<Pharaoh DecPerSecond=\"500\" DownScarabPerSecond=\"3000\"/>"));
+        game_->StartLevel(3, "MomentsLoss.xml");
+        Await("level-lost", [this] { return Top() == "WGameOver"; });
+        Shot("level-lost", 300);
+    }
+
+  private:
+    std::string Top() { return game_->Snapshot().Top; }
+    bool Showing(const std::string& effect) {
+        return IndexOfScreenEffect(game_->Engine().Services().ScreenEffects, effect) >= 0;
+    }
+    void Await(const char* moment, const std::function<bool()>& reached) {
+        if (!game_->RunUntil(reached, 20000))
+            throw std::runtime_error(std::string("the moment ") + moment + " was not reached");
+    }
+    void Shot(const std::string& name, uint32_t after) {
+        game_->Step(after);
+        if (!game_->SaveFrame((fs::path(out_) / (name + ".png")).string()))
+            throw std::runtime_error("cannot write " + name + ".png");
+    }
+    static void Check(const std::string& pressed) {
+        if (!pressed.empty()) throw std::runtime_error(pressed);
+    }
+    void AddLevel(const std::string& entry, const std::string& text) {
+        TMemoryStream file;
+        file.Write(text.data(), text.size());
+        game_->Archive()->AddFile(entry, 1, file);
+    }
+    void ClickCell(TCell cell) {
+        const TPoint at = CellCentre(cell.Col, cell.Row);
+        game_->MouseMove(at.X, at.Y);
+        game_->Step(50);
+        game_->Click(at.X, at.Y);
+        game_->Step(300);
+    }
+
+    std::string out_;
+    TScratchFolder scratch_;
+    std::unique_ptr<THeadlessGame> game_;
+};
+
+int RunMoments(const ToolArgs& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: tervolin-tool %s\n", Usage);
+        return 2;
+    }
+    try {
+        std::error_code error;
+        fs::create_directories(args[1], error);
+        TMoments moments(args[0], args[1]);
+        moments.Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "moments: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+ToolCommand momentsCommand{"moments", Usage, &RunMoments};
+
+}  // namespace
