@@ -21,7 +21,7 @@ class DialogDimmingTest : public ::testing::Test {
         game_.Step(3000);
     }
     // The mean brightness of the presented frame over a rectangle.
-    double Brightness(const TRect& area) const {
+    double Brightness(const TRect& area) {
         const std::vector<uint8_t>& frame = game_.Display().LastFrame;
         const size_t bytes = frame.size() / (800 * 600);
         double sum = 0;

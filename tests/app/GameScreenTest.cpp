@@ -44,12 +44,12 @@ class GameScreenTest : public ::testing::Test {
 };
 
 TEST_F(GameScreenTest, TheOutlineLeavesOutEdgesBetweenCellsOfTheShape) {
-    // The hexagon of cell (4, 4) spans x 185..272 and y 227..299.
+    // The hexagon of cell (4, 4) spans x 182..269 and y 228..300.
     struct Edge {
         const char* Name;
         int X, Y;  // a pixel in the middle of the edge of cell (4, 4)
-    } edges[] = {{"top", 228, 227},        {"bottom", 228, 299},      {"upper right", 261, 245},
-                 {"upper left", 196, 245}, {"lower right", 261, 281}, {"lower left", 196, 281}};
+    } edges[] = {{"top", 225, 228},        {"bottom", 225, 300},      {"upper right", 258, 246},
+                 {"upper left", 193, 246}, {"lower right", 258, 282}, {"lower left", 193, 282}};
     struct Case {
         std::vector<TCell> Shape;
         std::vector<bool> Drawn;  // in the order of `edges`
@@ -82,14 +82,14 @@ TEST_F(GameScreenTest, PlayBackgroundAndMapAreBuiltIntoBackgroundAndMarkTheScree
     screen.DrawGameStateBackground(gsGame);
 
     EXPECT_EQ(PixelAt(*store, "Background", 10, 10), 0x123456u);
-    EXPECT_NE(PixelAt(*store, "Background", 228, 227), 0x123456u);  // the outline
+    EXPECT_NE(PixelAt(*store, "Background", 225, 228), 0x123456u);  // the outline
     EXPECT_EQ(grid.Tile(40, 30), 2);
 
     grid.MakeRects();
     grid.MakeRects();
     screen.DrawGameStateBackground(gsPause);  // no board in the pause background
 
-    EXPECT_EQ(PixelAt(*store, "Background", 228, 227), 0x123456u);
+    EXPECT_EQ(PixelAt(*store, "Background", 225, 228), 0x123456u);
     EXPECT_EQ(grid.Tile(1, 1), 2);
 
     screen.DrawGameStateBackground(gsBetweenLevels);
@@ -136,12 +136,12 @@ class BoardDrawingTest : public GameScreenTest {
 };
 
 TEST_F(BoardDrawingTest, CellsShowTheirStillPictureStripFrameAndSelection) {
-    // The picture's top left is (197 + 27, 227 + 31); Select.png's is (197 + 30, 227 + 34).
+    // The picture's top left is (194 + 27, 228 + 31); Select.png's is (194 + 30, 228 + 34).
     TFish& fish = play.Level.Board.Cell(4, 4);
     struct Case {
         const char* Name;
         std::function<void()> Set;
-        uint32_t Picture, Select;  // colours at (224, 258) and (227, 261)
+        uint32_t Picture, Select;  // colours at (221, 259) and (224, 262)
     } cases[] = {
         {"still", [] {}, 0xFF0000, 0xFF0000},
         {"selected",
@@ -170,9 +170,9 @@ TEST_F(BoardDrawingTest, CellsShowTheirStillPictureStripFrameAndSelection) {
         fish.Type = 0;
         c.Set();
         Draw(3000);
-        EXPECT_EQ(At(224, 258), c.Picture) << c.Name;
-        EXPECT_EQ(At(227, 261), c.Select) << c.Name;
-        EXPECT_EQ(At(223, 258), 0u) << c.Name;
+        EXPECT_EQ(At(221, 259), c.Picture) << c.Name;
+        EXPECT_EQ(At(224, 262), c.Select) << c.Name;
+        EXPECT_EQ(At(220, 259), 0u) << c.Name;
     }
 }
 
@@ -181,8 +181,8 @@ TEST_F(BoardDrawingTest, AFallingCellIsDrawnAtItsFallPosition) {
     fish.Falling = true;
     fish.FallY = 100;
     Draw(3000);
-    EXPECT_EQ(At(224, 100), 0xFF0000u);
-    EXPECT_EQ(At(224, 258), 0u);
+    EXPECT_EQ(At(221, 100), 0xFF0000u);
+    EXPECT_EQ(At(221, 259), 0u);
 }
 
 TEST_F(BoardDrawingTest, TheSelectedCellRunsThroughItsStripAtMostEvery22Ms) {
@@ -195,7 +195,7 @@ TEST_F(BoardDrawingTest, TheSelectedCellRunsThroughItsStripAtMostEvery22Ms) {
         frames.push_back(cell.Frame);
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 1, 2, 0, 1}));  // three frames, then round again
-    EXPECT_EQ(grid.Tile(11, 12), 2);                       // the box (197, 227)-(261, 299)
+    EXPECT_EQ(grid.Tile(10, 12), 2);                       // the box (194, 228)-(258, 300)
 
     // A jump-ball cell swings around the middle of its strip.
     play.Game.SelectedCell = {};

@@ -85,7 +85,7 @@ TEST(RowKernelsTest, TintRowEqualsReferenceForEveryAmountAndValue) {
     const uint8_t black[3] = {0, 0, 0}, bright[3] = {255, 200, 17};
     expected = base;
     TRowKernels::Reference().TintRow32(expected.data(), n, black, 128);
-    EXPECT_EQ(100, expected[4 * 200]);  // half of 200, rounded down
+    EXPECT_EQ(99, expected[4 * 200]);  // 200 x 127 / 256, rounded down
     EXPECT_EQ(base[4 * 9 + 3], expected[4 * 9 + 3]);
     for (const TRowKernels* fast : FastSets()) {
         for (const uint8_t* tint : {black, bright}) {

@@ -108,7 +108,7 @@ TEST_F(GenerationTest, FillingPutsTheBoardAboveTheScreenColumnByColumn) {
             }
             ASSERT_TRUE(fish.Falling);  // also cells outside the shape
             EXPECT_EQ(fish.Type, 0);
-            EXPECT_EQ(fish.FallY, 73 * (row - 9) + 44 - 32 - 73 * col);
+            EXPECT_EQ(fish.FallY, 72 * (row - 9) + 44 - 32 - 72 * col);
         }
     }
 }

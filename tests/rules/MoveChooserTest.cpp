@@ -1,8 +1,8 @@
 // The moves a board offers the bot: which merges the rules accept and how the bot ranks them.
 #include <tuple>
 
-#include "support/PlayRulesFixture.h"
 #include "rules/MoveChooser.h"
+#include "support/PlayRulesFixture.h"
 
 namespace {
 

@@ -117,10 +117,10 @@ TEST_F(MovesTest, ARefusedMoveBouncesThePictureThereAndBack) {
     EXPECT_EQ(std::tuple(there.Name, there.File, there.Picture, there.Start, there.LifetimeMs),
               std::tuple(std::string("CanNotMove"), std::string("efMove.xml"),
                          std::string("t0p1c1"), Start, 150));
-    EXPECT_EQ(there.Path, "Set Linear; Set Timing 0.15; Path (229,263) (294,227); Ending Stop;");
+    EXPECT_EQ(there.Path, "Set Linear; Set Timing 0.15; Path (226,264) (291,228); Ending Stop;");
     EXPECT_EQ(std::tuple(back.Name, back.Start),
               std::tuple(std::string("CanNotMove1"), Start + 150));
-    EXPECT_EQ(back.Path, "Set Linear; Set Timing 0.15; Path (294,227) (229,263); Ending Stop;");
+    EXPECT_EQ(back.Path, "Set Linear; Set Timing 0.15; Path (291,228) (226,264); Ending Stop;");
     EXPECT_TRUE(there.ClipToBoard && back.ClipToBoard);
     EXPECT_EQ(Cell({4, 4}).HiddenUntil, int32_t(Start + 300));
     EXPECT_TRUE(Out().HasSound("Error", Start + 150));
@@ -170,11 +170,10 @@ TEST_F(MovesTest, AGroupOfThreeMergesOneByOneAndBreaksTogether) {
         EXPECT_EQ(Cell(cell).RemoveTime, int32_t(Start + 1250));
     EXPECT_EQ(play_.Game.Score, 0);
     RunUntil(Start + 1260);
-    // 10 for each fishka and 50 for each member of a group.
+    // 10 for each fishka and 50 for each member of a group; the group's bonus tells when it
+    // breaks, for its one total.
     EXPECT_EQ(play_.Game.Score, 3 * 60);
-    EXPECT_EQ(std::count_if(Out().Effects.begin(), Out().Effects.end(),
-                            [](const TScreenEffectOrder& e) { return e.Name == "+50"; }),
-              3);
+    EXPECT_EQ(Out().GroupBonuses[0].BreakAt, Start + 500);
 }
 
 TEST_F(MovesTest, AMemberTouchingTheSourceMergesWithTheDestinationAndSeesThePieceFlyIn) {

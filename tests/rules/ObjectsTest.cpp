@@ -67,7 +67,7 @@ TEST_F(ObjectsTest, ARotatedFishkaSlidesAndTheWrappedOneFadesAcross) {
     MarkColumn({5, 7});
     rules_.ClickOnScarab({5, 7}, false, now_);
     const TFish& moved = Cell({5, 5});  // came from (5, 6)
-    EXPECT_EQ(std::tuple(moved.SlidePos.X, moved.SlidePos.Y), std::tuple(294.0, 73.0 * 6 - 65));
+    EXPECT_EQ(std::tuple(moved.SlidePos.X, moved.SlidePos.Y), std::tuple(291.0, 72.0 * 6 - 60));
     EXPECT_EQ(moved.SlideTarget, BoardCentre(5, 5));
     EXPECT_EQ(moved.SlideTime, int32_t(Start + 300));
     EXPECT_EQ(Cell({5, 6}).HiddenUntil, int32_t(Start + 300));  // the wrapped one
@@ -75,8 +75,8 @@ TEST_F(ObjectsTest, ARotatedFishkaSlidesAndTheWrappedOneFadesAcross) {
     const TScreenEffectOrder* leave = Out().FindEffect("MoveScarab", "efMoveAlpha10.xml");
     const TScreenEffectOrder* arrive = Out().FindEffect("MoveScarab", "efMoveAlpha01.xml");
     ASSERT_TRUE(leave && arrive);
-    EXPECT_EQ(leave->Path, "Set Linear; Set Timing 0.3; Path (294,81) (294,45); Ending Stop;");
-    EXPECT_EQ(arrive->Path, "Set Linear; Set Timing 0.3; Path (294,410) (294,373); Ending Stop;");
+    EXPECT_EQ(leave->Path, "Set Linear; Set Timing 0.3; Path (291,84) (291,48); Ending Stop;");
+    EXPECT_EQ(arrive->Path, "Set Linear; Set Timing 0.3; Path (291,408) (291,372); Ending Stop;");
     EXPECT_EQ(leave->Picture, "t1p1c3");  // the fishka of the top cell
     // While the line moves, the scarab takes no other click.
     const std::string during = Column();
@@ -166,7 +166,7 @@ TEST_F(ObjectsTest, APyramidFliesToThePharaohAndMakesHimAsHappyAsHeCanBe) {
     const TScreenEffectOrder* flight = Out().FindEffect("PyramidMove", "efClickOnPyramid.xml");
     ASSERT_NE(flight, nullptr);
     EXPECT_EQ(flight->Path,
-              "Path (294,227) ..\"0.5\" (100,100) --\"1\" (65,100) --\"0.5\" (65,100);");
+              "Path (291,228) ..\"0.5\" (100,100) --\"1\" (65,100) --\"0.5\" (65,100);");
 }
 
 TEST_F(ObjectsTest, ABonusGemBecomesTheObjectItsWeightsChoose) {

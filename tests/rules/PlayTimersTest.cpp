@@ -32,8 +32,8 @@ TEST_F(PlayTimersTest, FishkasAboveAPinnedDestinationFallPastIt) {
     EXPECT_EQ(Cell({5, 2}).Type, 0);
     EXPECT_TRUE(Cell({5, 2}).Falling);
     // A fishka starts where it rested: the centre of its old row less half its picture.
-    EXPECT_EQ(Cell({5, 5}).FallY, 73 * 3 - 29 - 36 - 32);
-    EXPECT_EQ(Cell({5, 2}).FallY, 73 * 0 - 29 - 36 - 32);
+    EXPECT_EQ(Cell({5, 5}).FallY, 72 * 3 - 24 - 36 - 32);
+    EXPECT_EQ(Cell({5, 2}).FallY, 72 * 0 - 24 - 36 - 32);
     EXPECT_FALSE(Cell({5, 4}).Pinned);  // released once the column has collapsed
 }
 

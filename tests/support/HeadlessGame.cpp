@@ -4,9 +4,9 @@
 
 namespace {
 
-const char* const GameFonts[] = {"KelUnicode",         "Lithos",
-                                 "Lithos-Bold",        "Lithos-Black",
-                                 "LithosDigist-Black", "LithosSmall-Bold"};
+const char* const GameFonts[] = {
+    "KelUnicode",         "Lithos",           "Lithos-Bold",  "Lithos-Black",
+    "LithosDigist-Black", "LithosSmall-Bold", "Lithos-Banner"};
 
 }  // namespace
 

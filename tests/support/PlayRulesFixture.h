@@ -51,7 +51,7 @@ class TRecordingOutput {
     };
     struct TBonus {
         int N;
-        uint32_t At;
+        uint32_t At, BreakAt;
         std::vector<TCell> Group;
     };
     std::map<int, int> Changes;
@@ -121,7 +121,7 @@ class TRecordingOutput {
     void On(const TSoundEvent& e) { Sounds.push_back({e.Name, e.At}); }
     void On(const TRedrawEvent&) {}
     void On(const TScoreChangedEvent&) { ++ScoreChanges; }
-    void On(const TGroupBonusEvent& e) { GroupBonuses.push_back({e.N, e.At, e.Group}); }
+    void On(const TGroupBonusEvent& e) { GroupBonuses.push_back({e.N, e.At, e.BreakAt, e.Group}); }
     void On(const THoverStaleEvent&) { ++HoverAgainCalls; }
     void On(const TLevelWonEvent&) { ++LevelCompletes; }
     void On(const TLevelLostEvent&) { ++LevelLosses; }

@@ -2,8 +2,8 @@
 // dragging, focus and tab order, tab forms, renaming, parent cycles and deep nesting.
 #include "ui/KelForm.h"
 
-#include "ui/KelCheckBox.h"
 #include "support/UiFixture.h"
+#include "ui/KelCheckBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Grids: item lists and number grouping, the selected text, keys at the edges and on empty
 // grids, mouse rows, drawing and the link with a slider.
+#include "support/UiFixture.h"
 #include "ui/KelGrid.h"
 #include "ui/KelSlider.h"
-#include "support/UiFixture.h"
 
 namespace {
 

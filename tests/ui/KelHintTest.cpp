@@ -2,8 +2,8 @@
 // showing time with the area it covered, moving, and hints at the screen's edges.
 #include <algorithm>
 
-#include "ui/KelHint.h"
 #include "support/UiFixture.h"
+#include "ui/KelHint.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/CoreError.h"
 #include "core/MemoryStream.h"
-#include "ui/KelLabel.h"
 #include "support/UiFixture.h"
+#include "ui/KelLabel.h"
 
 namespace {
 
@@ -231,8 +231,10 @@ TEST_F(EngineTest, DrawAllDrawsTheStackBottomToTopWithTheBumpPass) {
     engine.ShowModal("A");
     engine.ShowModal("B");
     engine.DrawAll();
-    EXPECT_EQ(host.Calls, (Names{"Bump a abump 0,0", "Bump b  0,0", "Draw a abump 0,0 a255",
-                                 "Post A", "Draw b  0,0 a255", "Post B"}));
+    // The dark layer lies between the screen's own form and the one over it.
+    EXPECT_EQ(host.Calls,
+              (Names{"Bump a abump 0,0", "Bump b  0,0", "Draw a abump 0,0 a255", "Post A",
+                     "Rect 0,0-799,599 c0 a128", "Draw b  0,0 a255", "Post B"}));
     EXPECT_FALSE(Get<TKelForm>("B").Dirty());
     EXPECT_FALSE(engine.BumpRedrawNeeded());
 }

@@ -2,8 +2,8 @@
 // of mouse events; check boxes and radio groups.
 #include "ui/KelLabel.h"
 
-#include "ui/KelCheckBox.h"
 #include "support/UiFixture.h"
+#include "ui/KelCheckBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Rich labels: markup (pushes and pops, unbalanced and unknown tags, braces, an unclosed tag),
 // wrapping, line and cell alignment, line breaks and spacing, nested tables, links and their
 // scripts, the vertical shift and labels too narrow for one character.
-#include "ui/KelRichLabel.h"
 #include "support/UiFixture.h"
+#include "ui/KelRichLabel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Progress bars and animated pictures.
+#include "support/UiFixture.h"
 #include "ui/KelMoving.h"
 #include "ui/KelProgressBar.h"
-#include "support/UiFixture.h"
 
 #include "core/CoreError.h"
 

@@ -3,11 +3,11 @@
 // windows while the keys are in use, and the mouse taking the marks away.
 #include "ui/KelKeyFocus.h"
 
+#include "support/UiFixture.h"
 #include "ui/KelCheckBox.h"
 #include "ui/KelEdit.h"
 #include "ui/KelForm.h"
 #include "ui/KelSlider.h"
-#include "support/UiFixture.h"
 
 namespace {
 
