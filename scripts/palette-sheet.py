@@ -6,7 +6,7 @@ deuteranopia and tritanopia see it.
 
 The colours are the pieces' representative colours that `tervolin-tool palette` measures on the
 built archive (DIR/game.zxc, DIR defaults to build); the colour sets are the LevelFishes of
-data/archive/levels. One row per level: four blocks (normal, protanopia, deuteranopia,
+data/archive/levels (colours counted from 0, as the palette does). One row per level: four blocks (normal, protanopia, deuteranopia,
 tritanopia) of one swatch per (type, colour) pair, the types apart. Prints, per vision, the
 smallest CIEDE2000 difference between two colours of different indices shown in one level and
 where it is. Only Python's standard library is used (Debian's python3).
@@ -125,7 +125,7 @@ def level_sets(folder):
         text = path.read_text(encoding="utf-8")
         fishes = re.search(r"<LevelFishes>(.*?)</LevelFishes>", text, re.S)
         pairs = re.findall(r'Type="(\d+)"\s+Color="(\d+)"', fishes.group(1) if fishes else "")
-        sets[n] = [(int(t), int(c)) for t, c in pairs]
+        sets[n] = [(int(t), int(c) - 1) for t, c in pairs]  # a level file counts colours from 1
     return dict(sorted(sets.items()))
 
 

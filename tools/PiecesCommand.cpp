@@ -90,7 +90,7 @@ int RunPieces(const ToolArgs& given) {
     TSurfEngine store;
     store.Create(display, width, 2 * half);
     BuildColorFishPictures(store, archive, types, every, symbols);
-    MakeGhostFishes(store, archive, types);
+    MakeGhostFishes(store, archive, types, symbols);
 
     store.CreateEmptySurface("Sheet", width, 2 * half);
     TSurface& sheet = *store.FindSurface("Sheet");

@@ -97,7 +97,7 @@ void TOptionsWindow::ApplyOptionsWindow() {
         else if (depthChanged)
             ReopenDisplay();
         else if (symbolsChanged)
-            RebuildColorPictures();
+            RebuildPiecePictures();
         s_.Players->SavePlayerState();
     });
 }
@@ -146,7 +146,7 @@ void TOptionsWindow::DoPostChangeWindowMode() {
                 }
             }
         }
-        MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types);
+        MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types, s_.Options.PieceSymbols);
         if (s_.Play.Game.CurrentLevel > 0) s_.Levels->MakeColorFishesSurfaces(s_.Now);
         s_.Flow->DrawBackground();
         // The paused level's board lies under the overlay.
@@ -155,7 +155,9 @@ void TOptionsWindow::DoPostChangeWindowMode() {
     });
 }
 
-void TOptionsWindow::RebuildColorPictures() {
+void TOptionsWindow::RebuildPiecePictures() {
+    DeleteGhostPictures(*s_.Surfaces, s_.Types);
+    MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types, s_.Options.PieceSymbols);
     DeleteColorFishPictures(*s_.Surfaces, s_.Types);
     if (s_.Play.Game.CurrentLevel > 0) s_.Levels->MakeColorFishesSurfaces(s_.Now);
     s_.Flow->DrawBackground();

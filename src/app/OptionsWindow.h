@@ -26,9 +26,9 @@ class TOptionsWindow {
     // closing) when no depth can be set.
     bool ReopenDisplay();
     void DoPostChangeWindowMode();
-    // Makes the coloured piece pictures afresh (those of the level being played at once, with or
-    // without their glyphs as the options say) and redraws the screen over them.
-    void RebuildColorPictures();
+    // Makes the piece pictures afresh with or without their glyphs as the options say (the ghosts,
+    // and the coloured pictures of the level being played) and redraws the screen over them.
+    void RebuildPiecePictures();
 
     TGameServices& s_;
 };

@@ -21,15 +21,15 @@ int CoverageDifference(const TGlyphMask& one, const TGlyphMask& other) {
     return different;
 }
 
-// A grey strip of `frames` frames of 24 x 26, each opaque in a disc of radius 9 around
+// A grey strip of `frames` frames of 24 x 26, each opaque in a disc of radius `radius` around
 // (12 + f, 13): the disc moves a pixel to the right each frame.
-TMemoryStream DiscStrip(int frames) {
+TMemoryStream DiscStrip(int frames, double radius = 9) {
     TPngPicture picture;
     picture.Width = 24 * frames, picture.Height = 26, picture.ColorType = pctRgbAlpha;
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
             const int f = x / 24;
-            const bool inside = std::hypot(x % 24 + 0.5 - (12 + f), y + 0.5 - 13) <= 9;
+            const bool inside = std::hypot(x % 24 + 0.5 - (12 + f), y + 0.5 - 13) <= radius;
             picture.Color.insert(picture.Color.end(), {150, 150, 150});
             picture.Alpha.push_back(inside ? 255 : 0);
         }
@@ -39,10 +39,10 @@ TMemoryStream DiscStrip(int frames) {
 
 }  // namespace
 
-TEST(PieceGlyphsTest, EightGlyphsOfDifferentShapeInsideTheirHalo) {
-    std::vector<TGlyphMask> glyphs;
-    for (int color = 0; color < GlyphCount; ++color) glyphs.push_back(RenderGlyph(color, Middle));
-    for (int a = 0; a < GlyphCount; ++a) {
+TEST(PieceGlyphsTest, NineGlyphsOfDifferentShapeInsideTheirHalo) {
+    std::vector<TGlyphMask> glyphs;  // the eight colours' and the ghosts'
+    for (int glyph = 0; glyph <= GhostGlyph; ++glyph) glyphs.push_back(RenderGlyph(glyph, Middle));
+    for (int a = 0; a <= GhostGlyph; ++a) {
         int filled = 0;
         for (int y = 0; y < GlyphBoxSize; ++y) {
             for (int x = 0; x < GlyphBoxSize; ++x) {
@@ -63,27 +63,37 @@ TEST(PieceGlyphsTest, EightGlyphsOfDifferentShapeInsideTheirHalo) {
     EXPECT_NE(RenderGlyph(2, {Middle.X + 0.5, Middle.Y}).Fill, glyphs[2].Fill);
 }
 
-TEST(PieceGlyphsTest, GlyphsSitOnTheMiddleOfTheSmallestPieceInEachFrame) {
+TEST(PieceGlyphsTest, GlyphsSitOnTheMiddleOfTheSmallestPieceInEachFrameSizedToIt) {
     FakeDisplay display;
     TSurfEngine store;
     store.Create(display);
     TFileFolder archive = TFileFolder::CreateEmpty("unused.zxc");
     archive.AddFile("Disc.png", 1, DiscStrip(3));
-    store.LoadPNGFromFolder(archive, "Disc.png", "", "Disc.png");
-    const std::vector<TGlyphCentre> centres = GlyphCentres(store, "Disc.png", 3);
-    ASSERT_EQ(centres.size(), 3u);
+    archive.AddFile("Small.png", 1, DiscStrip(1, 6.5));
+    archive.AddFile("Tiny.png", 1, DiscStrip(1, 3));
+    for (const char* name : {"Disc.png", "Small.png", "Tiny.png"})
+        store.LoadPNGFromFolder(archive, name, "", name);
+    const TGlyphPlaces places = GlyphPlaces(store, "Disc.png", 3);
+    ASSERT_EQ(places.Centres.size(), 3u);
     for (int f = 0; f < 3; ++f) {
-        EXPECT_NEAR(centres[size_t(f)].X, 12 + f, 0.05) << f;
-        EXPECT_NEAR(centres[size_t(f)].Y, 13, 0.05) << f;
+        EXPECT_NEAR(places.Centres[size_t(f)].X, 12 + f, 0.05) << f;
+        EXPECT_NEAR(places.Centres[size_t(f)].Y, 13, 0.05) << f;
     }
+    // A large piece takes the largest glyph, a smaller one a glyph that leaves its edge in view,
+    // a tiny one the least glyph that still reads.
+    EXPECT_EQ(places.Radius, LargestGlyphRadius);
+    const double small = GlyphPlaces(store, "Small.png", 1).Radius;
+    EXPECT_GT(small, SmallestGlyphRadius);
+    EXPECT_LT(small, 6.5 - 1.5);
+    EXPECT_EQ(GlyphPlaces(store, "Tiny.png", 1).Radius, SmallestGlyphRadius);
     // An empty frame gives the frame's centre; no picture, no places.
     store.CreateEmptySurface("Empty", 20, 10);
     store.CreateAlphaChannel("Empty", 0);
-    const std::vector<TGlyphCentre> empty = GlyphCentres(store, "Empty", 2);
-    ASSERT_EQ(empty.size(), 2u);
-    EXPECT_DOUBLE_EQ(empty[1].X, 5);
-    EXPECT_DOUBLE_EQ(empty[1].Y, 5);
-    EXPECT_TRUE(GlyphCentres(store, "Missing", 1).empty());
+    const TGlyphPlaces empty = GlyphPlaces(store, "Empty", 2);
+    ASSERT_EQ(empty.Centres.size(), 2u);
+    EXPECT_DOUBLE_EQ(empty.Centres[1].X, 5);
+    EXPECT_DOUBLE_EQ(empty.Centres[1].Y, 5);
+    EXPECT_TRUE(GlyphPlaces(store, "Missing", 1).Centres.empty());
 }
 
 TEST(PieceGlyphsTest, TheGlyphIsDrawnOnEveryFrameAndShowsOverTransparentParts) {
@@ -95,7 +105,7 @@ TEST(PieceGlyphsTest, TheGlyphIsDrawnOnEveryFrameAndShowsOverTransparentParts) {
         store.CreateEmptySurface("Strip", 48, 26);
         FillSurface(store, "Strip", store.PixelFormat.Pack(100, 100, 100));
         store.CreateAlphaChannel("Strip", 0);
-        DrawPieceGlyph(store, "Strip", 0, {{12, 13}, {13, 10}});  // the dot
+        DrawPieceGlyph(store, "Strip", 0, {{{12, 13}, {13, 10}}});  // the dot
         const TSurface& strip = *store.FindSurface("Strip");
         auto alpha = [&](int x, int y) { return strip.Alpha[size_t(y) * strip.Width + x]; };
         // The dot is white in the middle of each frame's place, its halo dark, both opaque now;
@@ -117,7 +127,8 @@ TEST(PieceGlyphsTest, TheGlyphIsDrawnOnEveryFrameAndShowsOverTransparentParts) {
 }
 
 // With symbols, every still picture and every frame of every strip the build makes differs from
-// the plain one, and each colour has its own glyph; without them nothing changes.
+// the plain one, and each colour has its own glyph; the ghosts carry theirs; without symbols
+// nothing changes.
 TEST(PieceGlyphsTest, SymbolsChangeEveryPictureTheBuildMakes) {
     TFileFolder archive = TFileFolder::CreateEmpty("unused.zxc");
     for (const char* strip : {"Disc_1_anime.png", "Disc_2_anime.png", "Disc_12_anime.png"})
@@ -130,6 +141,10 @@ TEST(PieceGlyphsTest, SymbolsChangeEveryPictureTheBuildMakes) {
     type.ColorCount = 2;
     type.Colors[0] = {"", 0, 0, 190};
     type.Colors[1] = {"", 0, 0, 190};  // the same colour: only the glyph tells them apart
+    type.Pictures = {"", "DiscA", "DiscB", ""};
+    type.DrawSequence = {{1}, {2}};
+    archive.AddFile("DiscAGhost.png", 1, DiscStrip(1));
+    archive.AddFile("DiscBGhost.png", 1, DiscStrip(1, 5));
     const std::vector<TFishSpec> pairs = {{0, 0}, {0, 1}};
 
     FakeDisplay display;
@@ -139,6 +154,8 @@ TEST(PieceGlyphsTest, SymbolsChangeEveryPictureTheBuildMakes) {
     TFishkaTypes plainTypes{type}, markedTypes{type};
     BuildColorFishPictures(plain, archive, plainTypes, pairs);
     BuildColorFishPictures(marked, archive, markedTypes, pairs, true);
+    MakeGhostFishes(plain, archive, plainTypes);
+    MakeGhostFishes(marked, archive, markedTypes, true);
     auto frame = [](TSurfEngine& store, const std::string& name, int f) {
         std::vector<uint32_t> pixels;
         for (int y = 0; y < 26; ++y)
@@ -153,6 +170,9 @@ TEST(PieceGlyphsTest, SymbolsChangeEveryPictureTheBuildMakes) {
                 EXPECT_NE(frame(plain, still + "anime", f), frame(marked, still + "anime", f))
                     << still << " frame " << f;
         }
+        EXPECT_NE(frame(plain, GhostPictureName(type, q), 0),
+                  frame(marked, GhostPictureName(type, q), 0))
+            << q;
         EXPECT_EQ(frame(plain, FishPictureName(type, q, 0), 0),
                   frame(plain, FishPictureName(type, q, 1), 0));
         EXPECT_NE(frame(marked, FishPictureName(type, q, 0), 0),

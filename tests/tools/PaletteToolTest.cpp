@@ -120,11 +120,12 @@ TEST(PaletteToolTest, CheckDataNamesThePairsALevelShowsThatLookAlike) {
         std::string text = level;
         return text.replace(text.find("%s"), 2, fishes);
     };
-    // Level 1: the dark grey beside the mid grey, and the same colour index in both types.
+    // Level 1: the dark grey beside the mid grey, and the same colour in both types (a level file
+    // counts colours from 1).
     add("PuzzleLevel1.xml",
-        levelWith(R"(<F Type="0" Color="0"/><F Type="0" Color="2"/><F Type="1" Color="0"/>)"));
+        levelWith(R"(<F Type="0" Color="1"/><F Type="0" Color="3"/><F Type="1" Color="1"/>)"));
     // Level 2: mid grey and its slightly lighter neighbour, in one type and across the types.
-    add("PuzzleLevel2.xml", levelWith(R"(<F Type="0" Color="0"/><F Type="1" Color="1"/>)"));
+    add("PuzzleLevel2.xml", levelWith(R"(<F Type="0" Color="1"/><F Type="1" Color="2"/>)"));
     archive.Save();
 
     const ToolResult result = RunTool({"check-data", folder.File("game.zxc")});

@@ -57,8 +57,9 @@ void CheckLevelColors(TFileFolder& archive, TProblems& problems) {
         return colors[size_t(pair.Type)][size_t(pair.Color)];
     };
     auto nameOf = [&](const TFishSpec& pair, TSrgb color) {
-        return types[size_t(pair.Type)].Name + " colour " + std::to_string(pair.Color) + " " +
-               Hex(color);
+        // The palette's index from 0, then the level file's number from 1.
+        return types[size_t(pair.Type)].Name + " colour " + std::to_string(pair.Color) +
+               " (Color=\"" + std::to_string(pair.Color + 1) + "\") " + Hex(color);
     };
     for (int n = 1; archive.FindFile(PuzzleLevelName(n)); ++n) {
         std::vector<TFishSpec> pairs;

@@ -56,10 +56,6 @@ void Compose(TSurfEngine& store, const TFishkaType& type, int q, const std::stri
     }
 }
 
-// The place of the colour glyph in each frame of a type's pictures, or none when the pictures
-// carry no glyph.
-using TGlyphPlaces = std::vector<TGlyphCentre>;
-
 void MakeGeneratedColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type, int k,
                         bool symbols) {
     const TFishColor& color = type.Colors[size_t(k)];
@@ -79,7 +75,7 @@ void MakeGeneratedColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& t
     TGlyphPlaces glyph;
     if (symbols && type.PieceCount >= 1)
         glyph =
-            GlyphCentres(store, type.Pictures[size_t(type.PieceCount)] + color.PostFix + ".png", 1);
+            GlyphPlaces(store, type.Pictures[size_t(type.PieceCount)] + color.PostFix + ".png", 1);
     for (int q = 1; q < (1 << type.PieceCount); ++q) {
         const std::string dst = FishPictureName(type, q, k);
         if (Exists(store, dst) || !store.CreateEmptySurface(dst, type.PieceWidth, type.PieceHeight))
@@ -99,9 +95,11 @@ void MakeStripColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type,
     if (symbols && type.PieceCount >= 1) {
         const std::string smallest = StripEntryName(type, 1 << (type.PieceCount - 1));
         LoadWhenMissing(store, archive, smallest);
-        glyph = GlyphCentres(store, smallest, type.Frames());
+        glyph = GlyphPlaces(store, smallest, type.Frames());
     }
-    const TGlyphPlaces stillGlyph(glyph.begin(), glyph.begin() + (glyph.empty() ? 0 : 1));
+    // The still picture is the strip's first frame.
+    TGlyphPlaces stillGlyph = glyph;
+    stillGlyph.Centres.resize(std::min<size_t>(glyph.Centres.size(), 1));
     for (int q = 1; q < (1 << type.PieceCount); ++q) {
         const std::string strip = StripEntryName(type, q);
         LoadWhenMissing(store, archive, strip);
@@ -180,10 +178,17 @@ void DeleteColorFishPictures(TSurfEngine& store, const TFishkaTypes& types) {
     }
 }
 
-void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types) {
+void DeleteGhostPictures(TSurfEngine& store, const TFishkaTypes& types) {
+    for (const TFishkaType& type : types)
+        for (int mask = 1; mask < (1 << MaxPieces); ++mask)
+            store.DeleteSurface(GhostPictureName(type, mask));
+}
+
+void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types, bool symbols) {
     Guarded("Exception error in TKelGameEngine.MakeGhostFishes!", [&] {
         if (types.empty()) return;
         TFishkaType& type = types[0];
+        std::vector<std::string> madePieces;
         for (int i = 1; i <= type.PieceCount; ++i) {
             const std::string src = type.Pictures[size_t(i)] + "Ghost.png";
             LoadWhenMissing(store, archive, src);
@@ -193,7 +198,11 @@ void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& typ
             if (Exists(store, dst) || !store.CreateEmptySurface(dst, size.X, size.Y)) continue;
             store.DrawSurface(src, dst, 0, 0, nullptr);
             TakeAlpha(store, src, dst, nullptr);
+            madePieces.push_back(dst);
         }
+        TGlyphPlaces glyph;
+        if (symbols && type.PieceCount >= 1)
+            glyph = GlyphPlaces(store, type.Pictures[size_t(type.PieceCount)] + "Ghost.png", 1);
         for (int q = 1; q < (1 << type.PieceCount); ++q) {
             if (q == 1 || q == 2 || q == 4) continue;
             const std::string dst = GhostPictureName(type, q);
@@ -201,6 +210,8 @@ void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& typ
                 !store.CreateEmptySurface(dst, type.PieceWidth, type.PieceHeight))
                 continue;
             Compose(store, type, q, dst, [&](int g) { return GhostPictureName(type, g); });
+            DrawPieceGlyph(store, dst, GhostGlyph, glyph);
         }
+        for (const std::string& piece : madePieces) DrawPieceGlyph(store, piece, GhostGlyph, glyph);
     });
 }

@@ -38,5 +38,10 @@ void DeleteColorFishPictures(TSurfEngine& store, const TFishkaTypes& types);
 
 // Builds the ghost pictures of type 0 (when there is one): each piece's picture from the entry
 // Pictures[i] + "Ghost.png", each combination of two or more pieces composed by the
-// DrawSequence. Errors raise KelException "Exception error in TKelGameEngine.MakeGhostFishes!".
-void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types);
+// DrawSequence. With `symbols`, every ghost picture built carries the ghosts' glyph (they match
+// every colour). Errors raise KelException "Exception error in TKelGameEngine.MakeGhostFishes!".
+void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types,
+                     bool symbols = false);
+
+// Deletes the ghost pictures, so that the next build makes them afresh.
+void DeleteGhostPictures(TSurfEngine& store, const TFishkaTypes& types);

@@ -10,9 +10,8 @@
 
 namespace {
 
-// Half the width of a glyph, and how far its halo reaches beyond it, in pixels.
-constexpr double GlyphRadius = 5.0;
-constexpr double HaloWidth = 1.4;
+// A glyph takes this share of the room its smallest piece leaves around the piece's middle.
+constexpr double RoomShare = 0.62;
 constexpr int Samples = 4;  // per pixel and direction
 constexpr uint8_t FillGrey = 255, HaloGrey = 20;
 constexpr const char* GlyphSurface = "PieceGlyph.tmp";
@@ -43,6 +42,15 @@ std::vector<TVec> Box(double halfWidth, double halfHeight) {
             {-halfWidth, halfHeight}};
 }
 
+// A bar of the given half length and half width, turned by `degrees` about the centre.
+std::vector<TVec> TurnedBar(double halfLength, double halfWidth, double degrees) {
+    const double c = std::cos(degrees * std::numbers::pi / 180),
+                 s = std::sin(degrees * std::numbers::pi / 180);
+    std::vector<TVec> corners = Box(halfWidth, halfLength);
+    for (TVec& p : corners) p = {p.X * c - p.Y * s, p.X * s + p.Y * c};
+    return corners;
+}
+
 std::vector<TVec> Star() {
     std::vector<TVec> corners;
     for (int i = 0; i < 10; ++i) {
@@ -60,7 +68,8 @@ double GlyphDistance(int g, TVec p) {
                                    across = Box(0.95, 0.28), square = Box(0.72, 0.72),
                                    triangle = {{0, -1}, {0.98, 0.75}, {-0.98, 0.75}},
                                    diamond = {{0, -1.05}, {1.05, 0}, {0, 1.05}, {-1.05, 0}},
-                                   star = Star();
+                                   star = Star(), spoke1 = TurnedBar(1, 0.2, 0),
+                                   spoke2 = TurnedBar(1, 0.2, 60), spoke3 = TurnedBar(1, 0.2, -60);
     const double r = std::hypot(p.X, p.Y);
     switch (g) {
         case 0:
@@ -94,19 +103,21 @@ void PaintGrey(TSurfEngine& store, TSurface& surface, uint8_t grey) {
 
 }  // namespace
 
-TGlyphMask RenderGlyph(int color, TGlyphCentre centre) {
-    const int g = ((color % GlyphCount) + GlyphCount) % GlyphCount;
+TGlyphMask RenderGlyph(int glyph, TGlyphCentre centre, double radius) {
+    const int g =
+        glyph == GhostGlyph ? GhostGlyph : ((glyph % GlyphCount) + GlyphCount) % GlyphCount;
     TGlyphMask mask;
     mask.Fill.assign(size_t(GlyphBoxSize) * GlyphBoxSize, 0);
     mask.Halo.assign(mask.Fill.size(), 0);
-    const double halo = HaloWidth / GlyphRadius;
+    // How far the halo reaches beyond the glyph: a pixel and more on larger glyphs.
+    const double halo = std::max(1.0, 0.28 * radius) / radius;
     for (int y = 0; y < GlyphBoxSize; ++y) {
         for (int x = 0; x < GlyphBoxSize; ++x) {
             int fill = 0, grown = 0;
             for (int sy = 0; sy < Samples; ++sy) {
                 for (int sx = 0; sx < Samples; ++sx) {
-                    const TVec p{(x + (sx + 0.5) / Samples - centre.X) / GlyphRadius,
-                                 (y + (sy + 0.5) / Samples - centre.Y) / GlyphRadius};
+                    const TVec p{(x + (sx + 0.5) / Samples - centre.X) / radius,
+                                 (y + (sy + 0.5) / Samples - centre.Y) / radius};
                     const double d = GlyphDistance(g, p);
                     fill += d <= 0;
                     grown += d <= halo;
@@ -120,55 +131,67 @@ TGlyphMask RenderGlyph(int color, TGlyphCentre centre) {
     return mask;
 }
 
-std::vector<TGlyphCentre> GlyphCentres(TSurfEngine& store, const std::string& smallestPiece,
-                                       int frames) {
+TGlyphPlaces GlyphPlaces(TSurfEngine& store, const std::string& smallestPiece, int frames) {
     const TSurface* picture = store.FindSurface(smallestPiece);
     if (!picture || frames < 1 || picture->Width < frames) return {};
     const int width = picture->Width / frames;
-    std::vector<TGlyphCentre> centres;
+    const bool alpha = picture->HasAlpha();
+    auto alphaAt = [&](int x, int y) {
+        return alpha ? picture->Alpha[size_t(y) * picture->Width + x] : uint8_t(255);
+    };
+    TGlyphPlaces places;
     for (int f = 0; f < frames; ++f) {
         double sum = 0, sumX = 0, sumY = 0;
-        if (picture->HasAlpha()) {
-            for (int y = 0; y < picture->Height; ++y) {
-                const uint8_t* alpha = &picture->Alpha[size_t(y) * picture->Width + f * width];
-                for (int x = 0; x < width; ++x) {
-                    sum += alpha[x];
-                    sumX += alpha[x] * (x + 0.5);
-                    sumY += alpha[x] * (y + 0.5);
-                }
+        for (int y = 0; y < picture->Height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t a = alphaAt(f * width + x, y);
+                sum += a;
+                sumX += a * (x + 0.5);
+                sumY += a * (y + 0.5);
             }
         }
-        if (sum > 0) {
-            centres.push_back({sumX / sum, sumY / sum});
+        if (alpha && sum > 0) {
+            places.Centres.push_back({sumX / sum, sumY / sum});
         } else {
-            centres.push_back({width / 2.0, picture->Height / 2.0});
+            places.Centres.push_back({width / 2.0, picture->Height / 2.0});
         }
     }
-    return centres;
+    // The room around the first frame's middle: the distance to its nearest pixel that is mostly
+    // transparent, or to the frame's edge.
+    const TGlyphCentre middle = places.Centres.front();
+    double room = std::min({middle.X, width - middle.X, middle.Y, picture->Height - middle.Y});
+    for (int y = 0; y < picture->Height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (alphaAt(x, y) < 128)
+                room = std::min(room, std::hypot(x + 0.5 - middle.X, y + 0.5 - middle.Y));
+    places.Radius = std::clamp(RoomShare * room, SmallestGlyphRadius, LargestGlyphRadius);
+    return places;
 }
 
-void DrawPieceGlyph(TSurfEngine& store, const std::string& name, int color,
-                    const std::vector<TGlyphCentre>& centres) {
+void DrawPieceGlyph(TSurfEngine& store, const std::string& name, int glyph,
+                    const TGlyphPlaces& places) {
+    const std::vector<TGlyphCentre>& centres = places.Centres;
     const TSurface* picture = store.FindSurface(name);
     if (!picture || !picture->HasSurface() || centres.empty()) return;
     const int frameWidth = picture->Width / int(centres.size());
     if (!store.CreateEmptySurface(GlyphSurface, GlyphBoxSize, GlyphBoxSize)) return;
-    TSurface& glyph = *store.FindSurface(GlyphSurface);
+    TSurface& stamp = *store.FindSurface(GlyphSurface);
     for (size_t f = 0; f < centres.size(); ++f) {
         const TGlyphCentre centre = centres[f];
         const int left = int(f) * frameWidth + int(std::floor(centre.X)) - GlyphBoxSize / 2;
         const int top = int(std::floor(centre.Y)) - GlyphBoxSize / 2;
-        const TGlyphMask mask =
-            RenderGlyph(color, {centre.X - std::floor(centre.X) + GlyphBoxSize / 2,
-                                centre.Y - std::floor(centre.Y) + GlyphBoxSize / 2});
+        const TGlyphMask mask = RenderGlyph(glyph,
+                                            {centre.X - std::floor(centre.X) + GlyphBoxSize / 2,
+                                             centre.Y - std::floor(centre.Y) + GlyphBoxSize / 2},
+                                            places.Radius);
         // The halo first, its coverage united into the picture's alpha; the glyph over it.
-        PaintGrey(store, glyph, HaloGrey);
-        glyph.Alpha = mask.Halo;
-        glyph.AlphaPitch = GlyphBoxSize;
+        PaintGrey(store, stamp, HaloGrey);
+        stamp.Alpha = mask.Halo;
+        stamp.AlphaPitch = GlyphBoxSize;
         store.DrawWithAlphaChannel(GlyphSurface, name, left, top, 255, nullptr);
         store.MergeAlphaChannel(GlyphSurface, name, left, top, nullptr, 255);
-        PaintGrey(store, glyph, FillGrey);
-        glyph.Alpha = mask.Fill;
+        PaintGrey(store, stamp, FillGrey);
+        stamp.Alpha = mask.Fill;
         store.DrawWithAlphaChannel(GlyphSurface, name, left, top, 255, nullptr);
     }
     store.DeleteSurface(GlyphSurface);

@@ -84,8 +84,6 @@ class THeadlessGame {
     TPlayState& SetUpPlay() { return game_->Services().Play; }
     // The player's settings to set up before a level starts: the instructions and hints.
     TPlayerProfile& SetUpPlayer() { return game_->Services().Player; }
-    // The game's options to set up before a level starts: the symbols on pieces.
-    TGameOptions& SetUpOptions() { return game_->Services().Options; }
     // Seeds the random source of play (the pieces that fall in).
     void SeedPlay(uint64_t seed) { game_->Services().PlayRandom.SetSeed(seed); }
     // The working archive, to add a level made by a test or a tool; none before start-up.
