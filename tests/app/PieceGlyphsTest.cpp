@@ -49,8 +49,9 @@ TEST(PieceGlyphsTest, NineGlyphsOfDifferentShapeInsideTheirHalo) {
                 EXPECT_GE(glyphs[a].HaloAt(x, y), glyphs[a].FillAt(x, y)) << a;
                 filled += glyphs[a].FillAt(x, y) >= 128;
                 // Everything within the small radius that fits on the smallest piece.
-                if (std::hypot(x + 0.5 - Middle.X, y + 0.5 - Middle.Y) > 7.9)
+                if (std::hypot(x + 0.5 - Middle.X, y + 0.5 - Middle.Y) > 7.9) {
                     EXPECT_EQ(glyphs[a].HaloAt(x, y), 0) << a << " at " << x << "," << y;
+                }
             }
         }
         EXPECT_GE(filled, 12) << "glyph " << a << " is too small to read";
