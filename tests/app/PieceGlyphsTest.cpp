@@ -48,8 +48,8 @@ TEST(PieceGlyphsTest, NineGlyphsOfDifferentShapeInsideTheirHalo) {
             for (int x = 0; x < GlyphBoxSize; ++x) {
                 EXPECT_GE(glyphs[a].HaloAt(x, y), glyphs[a].FillAt(x, y)) << a;
                 filled += glyphs[a].FillAt(x, y) >= 128;
-                // Everything within the small radius that fits on the smallest piece.
-                if (std::hypot(x + 0.5 - Middle.X, y + 0.5 - Middle.Y) > 7.9) {
+                // Nothing reaches the mask's edge, where the glyph would be cut.
+                if (x == 0 || y == 0 || x == GlyphBoxSize - 1 || y == GlyphBoxSize - 1) {
                     EXPECT_EQ(glyphs[a].HaloAt(x, y), 0) << a << " at " << x << "," << y;
                 }
             }

@@ -372,6 +372,21 @@ TEST_F(ScreenFlowTest, TheOptionsWindowLeavesNoGapForTheHiddenColourDepthBox) {
     EXPECT_EQ(top("WOptions_CBSymbols"), top("WOptions_CBHintsOff") + row);
 }
 
+// The boxes of the options window, clicked and confirmed, take effect.
+TEST_F(ScreenFlowTest, TheOptionsWindowsBoxesTakeEffectWhenConfirmed) {
+    NamePlayer("Ann");
+    ASSERT_TRUE(player_.ShowHints);
+    ASSERT_FALSE(game_.Display().IsFullScreen());
+    Press("WTitle_BOptions");
+    Press("WOptions_CBHintsOff");
+    Press("WOptions_CBFullScreen");
+    Press("WOptions_BOk");
+    ASSERT_EQ(Top(), "WTitle");
+    EXPECT_FALSE(player_.ShowHints);
+    EXPECT_TRUE(game_.Display().IsFullScreen());
+    EXPECT_NE(user_.Read("options.cfg").find("FullScreenMode=1"), std::string::npos);
+}
+
 // "Symbols on pieces", switched in the options of a paused level, puts the glyphs on the level's
 // pieces at once and is kept in options.cfg; cancelling leaves everything as it was.
 TEST_F(ScreenFlowTest, SymbolsOnPiecesAreSwitchedAtOnceAndStored) {

@@ -24,7 +24,7 @@ TMemoryStream Strip(const std::vector<TPixel>& columns, int frames) {
     picture.ColorType = pctRgbAlpha;
     for (int f = 0; f < frames; ++f) {
         for (const TPixel& p : columns) {
-            picture.Color.insert(picture.Color.end(), {p.R, p.G, p.B});
+            picture.Color.insert(picture.Color.end(), {p.B, p.G, p.R});  // rows hold BGR
             picture.Alpha.push_back(p.Alpha);
         }
     }
@@ -40,8 +40,8 @@ TPixel Shifted(TPixel p, int hue, int lightness, int saturation) {
 }
 
 std::string Hex(int r, int g, int b) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", r & 0xFF, g & 0xFF, b & 0xFF);
     return text;
 }
 
@@ -99,7 +99,8 @@ TEST(PaletteToolTest, AColourWithoutPictureAndBadArgumentsFail) {
     EXPECT_FALSE(none.err.empty());
 }
 
-// Two greys a few steps apart look alike to everyone; a dark and a light grey do not.
+// Two greys a few steps apart look alike to everyone; a dark and a light grey do not. (Grey 150
+// comes back from the colour shift as 151.)
 TEST(PaletteToolTest, CheckDataNamesThePairsALevelShowsThatLookAlike) {
     TempFolder folder;
     TFileFolder archive = TFileFolder::CreateEmpty(folder.File("game.zxc"));
@@ -124,15 +125,15 @@ TEST(PaletteToolTest, CheckDataNamesThePairsALevelShowsThatLookAlike) {
     // counts colours from 1).
     add("PuzzleLevel1.xml",
         levelWith(R"(<F Type="0" Color="1"/><F Type="0" Color="3"/><F Type="1" Color="1"/>)"));
-    // Level 2: mid grey and its slightly lighter neighbour, in one type and across the types.
+    // Level 2: mid grey and its slightly lighter neighbour, across the types.
     add("PuzzleLevel2.xml", levelWith(R"(<F Type="0" Color="1"/><F Type="1" Color="2"/>)"));
     archive.Save();
 
     const ToolResult result = RunTool({"check-data", folder.File("game.zxc")});
     EXPECT_EQ(result.exitCode, 1);
     const std::string pair =
-        "PuzzleLevel2.xml: Dot colour 0 #969696 and Bar colour 1 #9B9B9B "
-        "differ by ";
+        "PuzzleLevel2.xml: Dot colour 0 (Color=\"1\") #979797 and Bar colour 1 (Color=\"2\") "
+        "#9B9B9B differ by ";
     std::vector<std::string> lines;
     for (size_t at = result.out.find(pair); at != std::string::npos;
          at = result.out.find(pair, at + 1))

@@ -65,29 +65,32 @@ std::vector<TVec> Star() {
 // glyph g.
 double GlyphDistance(int g, TVec p) {
     static const std::vector<TVec> bar = Box(0.95, 0.3), upright = Box(0.28, 0.95),
-                                   across = Box(0.95, 0.28), square = Box(0.72, 0.72),
+                                   across = Box(0.95, 0.28), square = Box(0.78, 0.78),
                                    triangle = {{0, -1}, {0.98, 0.75}, {-0.98, 0.75}},
                                    diamond = {{0, -1.05}, {1.05, 0}, {0, 1.05}, {-1.05, 0}},
                                    star = Star(), spoke1 = TurnedBar(1, 0.2, 0),
                                    spoke2 = TurnedBar(1, 0.2, 60), spoke3 = TurnedBar(1, 0.2, -60);
     const double r = std::hypot(p.X, p.Y);
     switch (g) {
-        case 0:
-            return r - 0.5;  // dot
-        case 1:
-            return PolygonDistance(p, bar);  // bar
-        case 2:                              // cross
+        case 0:  // dot
+            return r - 0.55;
+        case 1:  // bar
+            return PolygonDistance(p, bar);
+        case 2:  // cross
             return std::min(PolygonDistance(p, upright), PolygonDistance(p, across));
-        case 3:
-            return std::abs(r - 0.72) - 0.24;  // ring
-        case 4:
-            return PolygonDistance(p, triangle);  // triangle
-        case 5:
-            return PolygonDistance(p, square);  // square
-        case 6:
-            return PolygonDistance(p, diamond);  // diamond
-        default:
-            return PolygonDistance(p, star);  // star
+        case 3:  // ring
+            return std::abs(r - 0.72) - 0.24;
+        case 4:  // triangle
+            return PolygonDistance(p, triangle);
+        case 5:  // square
+            return PolygonDistance(p, square);
+        case 6:  // diamond
+            return PolygonDistance(p, diamond);
+        case 7:  // star
+            return PolygonDistance(p, star);
+        default:  // asterisk, the ghosts': any colour
+            return std::min({PolygonDistance(p, spoke1), PolygonDistance(p, spoke2),
+                             PolygonDistance(p, spoke3)});
     }
 }
 
