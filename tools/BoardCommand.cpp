@@ -1,11 +1,13 @@
 // tervolin-tool board ARCHIVE LEVEL OUT.png [--seed N] [--at MS] [--progress P] [--mood M]
-//                                           [--select C,R] [--hover C,R]
+//                                           [--select C,R] [--hover C,R] [--symbols]
 // Sets up a level with the headless game driver as a new game does (LEVEL is a level number, the
 // archive entry "PuzzleLevel" + N + ".xml", or the path of a level file on disk), lets the game
 // run for MS milliseconds of game clock (3000 unless given), and writes the composed 800x600
 // play frame. The finish bar's progress (0..1 of the goal), the Pharaoh's mood state (0..6) and
-// the selected and hovered cells can be set first. Exit 1 with the reason when the game or the
-// level cannot be loaded, 2 on bad arguments.
+// the selected and hovered cells can be set first; --symbols draws the pieces with the glyphs of
+// their colours, as the option "Symbols on pieces" does. Exit 1 with the reason when the game or
+// the level cannot be loaded, 2 on bad arguments.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -18,7 +20,7 @@ namespace {
 
 constexpr const char* Usage =
     "board ARCHIVE LEVEL OUT.png [--seed N] [--at MS] [--progress P] [--mood M] "
-    "[--select C,R] [--hover C,R]";
+    "[--select C,R] [--hover C,R] [--symbols]";
 
 struct TBoardArgs {
     std::string Archive, Level, Out;
@@ -27,6 +29,7 @@ struct TBoardArgs {
     std::optional<double> Progress;
     std::optional<int> Mood;
     std::optional<TCell> Select, Hover;
+    bool Symbols = false;
 };
 
 bool ParseCell(const std::string& text, TCell& cell) {
@@ -34,7 +37,11 @@ bool ParseCell(const std::string& text, TCell& cell) {
 }
 
 // False on anything the command does not take.
-bool ParseArgs(const ToolArgs& args, TBoardArgs& out) {
+bool ParseArgs(ToolArgs args, TBoardArgs& out) {
+    // The one option without a value.
+    const auto symbols = std::remove(args.begin(), args.end(), std::string("--symbols"));
+    out.Symbols = symbols != args.end();
+    args.erase(symbols, args.end());
     std::vector<std::string> positional;
     const bool read =
         ReadArgs(args, positional, [&](const std::string& arg, const std::string& value) {
@@ -74,7 +81,7 @@ int RunBoard(const ToolArgs& args) {
         std::fprintf(stderr, "usage: tervolin-tool %s\n", Usage);
         return 2;
     }
-    TToolGame tool(options.Archive, options.Seed);
+    TToolGame tool(options.Archive, options.Seed, 10, options.Symbols);
     tool.StartLevel(options.Level);
     THeadlessGame& game = tool.Game();
 

@@ -1,8 +1,10 @@
-// tervolin-tool pieces ARCHIVE OUT.png: a contact sheet of the piece pictures exactly as the game
-// builds them (BuildColorFishPictures for every type and colour, MakeGhostFishes): for each
-// type a block of its colours (rows) by its piece combinations (columns, frame 0), the ghosts
-// under the blocks, all on a dark and again on a light background. Used to judge the art and to
+// tervolin-tool pieces ARCHIVE OUT.png [--symbols]: a contact sheet of the piece pictures exactly
+// as the game builds them (BuildColorFishPictures for every type and colour, MakeGhostFishes): for
+// each type a block of its colours (rows) by its piece combinations (columns, frame 0), the ghosts
+// under the blocks, all on a dark and again on a light background; with --symbols the pieces
+// carry the glyphs of their colours. Used to judge the art and to
 // tune the colour table through the game's own recolouring.
+#include <algorithm>
 #include <cstdio>
 
 #include "ToolCommand.h"
@@ -60,9 +62,13 @@ void Place(TSurfEngine& store, const std::string& name, int x, int y) {
                                y + (CellHeight - size.Y) / 2, 255, nullptr);
 }
 
-int RunPieces(const ToolArgs& args) {
+int RunPieces(const ToolArgs& given) {
+    ToolArgs args = given;
+    const auto flag = std::remove(args.begin(), args.end(), std::string("--symbols"));
+    const bool symbols = flag != args.end();
+    args.erase(flag, args.end());
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: tervolin-tool pieces ARCHIVE OUT.png\n");
+        std::fprintf(stderr, "usage: tervolin-tool pieces ARCHIVE OUT.png [--symbols]\n");
         return 2;
     }
     TFileFolder archive = TFileFolder::Open(args[0]);
@@ -83,8 +89,8 @@ int RunPieces(const ToolArgs& args) {
     display.Open(false, 32);
     TSurfEngine store;
     store.Create(display, width, 2 * half);
-    BuildColorFishPictures(store, archive, types, every);
-    MakeGhostFishes(store, archive, types);
+    BuildColorFishPictures(store, archive, types, every, symbols);
+    MakeGhostFishes(store, archive, types, symbols);
 
     store.CreateEmptySurface("Sheet", width, 2 * half);
     TSurface& sheet = *store.FindSurface("Sheet");
@@ -113,4 +119,4 @@ int RunPieces(const ToolArgs& args) {
 
 }  // namespace
 
-static ToolCommand piecesCommand{"pieces", "pieces ARCHIVE OUT.png", &RunPieces};
+static ToolCommand piecesCommand{"pieces", "pieces ARCHIVE OUT.png [--symbols]", &RunPieces};

@@ -21,7 +21,8 @@ TScratchFolder::~TScratchFolder() {
     fs::remove_all(Path, error);
 }
 
-TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs) {
+TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs,
+                     bool pieceSymbols) {
     std::error_code error;
     if (!fs::is_regular_file(archive, error)) throw std::runtime_error("no archive " + archive);
     // The game runs on a data folder of its own: the archive as "game.zxc" with the parameters
@@ -31,8 +32,14 @@ TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs)
     fs::copy_file(archive, data / "game.zxc");
     const fs::path params = fs::absolute(archive).parent_path() / "GameParams.xml";
     if (fs::is_regular_file(params, error)) fs::copy_file(params, data / "GameParams.xml");
+    // The options as a player's options file holds them.
+    const fs::path user = fs::path(scratch_.Path) / "user";
+    fs::create_directories(user);
+    if (pieceSymbols)
+        TMemoryStream(std::string("[Options]\r\nPieceSymbols=1\r\n"))
+            .SaveToFile((user / "options.cfg").string());
     game_ = std::make_unique<THeadlessGame>(
-        THeadlessConfig{data.string(), (fs::path(scratch_.Path) / "user").string(), seed, passMs});
+        THeadlessConfig{data.string(), user.string(), seed, passMs});
     game_->Start();
     if (game_->Snapshot().Closed) {
         const auto& boxes = game_->System().MessageBoxes;

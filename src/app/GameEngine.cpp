@@ -77,6 +77,7 @@ TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
         .Presenter = *s_.Presenter,
         .Screen = *s_.Screen,
         .Types = s_.Types,
+        .PieceSymbols = [this] { return s_.Options.PieceSymbols; },
         .PermanentPictures = s_.PermanentPictures,
         .Redraw = s_.Redraw,
         .FillBoard =

@@ -90,6 +90,7 @@ const TManifestWidget Widgets[] = {
     {"WOptions_CBFullScreen", &TKelCheckBox::StaticClass},
     {"WOptions_CB32bitColor", &TKelCheckBox::StaticClass},
     {"WOptions_CBHintsOff", &TKelCheckBox::StaticClass},
+    {"WOptions_CBSymbols", &TKelCheckBox::StaticClass},
     {"WOptions_SMusicVolume", &TKelSlider::StaticClass},
     {"WOptions_SSoundVolume", &TKelSlider::StaticClass},
     {"WOptions_BOk", nullptr},

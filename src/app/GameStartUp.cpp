@@ -73,7 +73,7 @@ void LoadGameParams(TGameServices& s_, const std::string& fileName) {
 void LoadGameDescriptions(TGameServices& s_) {
     TKelParser types;
     if (LoadXmlEntry(*s_.Archive, "FishkaTypes.xml", types)) ReadFishkaTypes(types, s_.Types);
-    MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types);
+    MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types, s_.Options.PieceSymbols);
     s_.Surfaces->LoadAllShadersFromFolder(*s_.Archive);
     TKelParser points;
     if (LoadXmlEntry(*s_.Archive, "PathPoints.xml", points)) s_.PathPoints = ReadPathPoints(points);

@@ -241,7 +241,12 @@ int32_t TGameWindows::NumberProperty(const std::string& object, const std::strin
 }
 
 bool TGameWindows::Checked(const std::string& object) const {
-    return s_.Windows->NumberProperty(object, "Checked") != 0;
+    // A Boolean property reads back as its name, "True" or "False".
+    if (!s_.Interface.FindObject(object)) return false;
+    const TKelValue value = s_.Interface.GetProperty(object, "Checked");
+    if (const std::string* text = std::get_if<std::string>(&value)) return SameText(*text, "true");
+    const int32_t* number = std::get_if<int32_t>(&value);
+    return number && *number != 0;
 }
 
 void TGameWindows::FocusObject(const std::string& formName, const std::string& objectName) {

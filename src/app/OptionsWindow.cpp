@@ -26,11 +26,12 @@ void TOptionsWindow::ShowDisplayOptions() {
     s_.Interface.SetProperty("WOptions_CBFullScreen", "Checked", full ? "true" : "false");
     s_.Interface.SetProperty("WOptions_CB32bitColor", "Visible", full ? "true" : "false");
     // The hints box takes the colour-depth box's place while that one is hidden, one row below
-    // it while it is shown, so the boxes never leave a gap.
+    // it while it is shown, and the symbols box follows it, so the boxes never leave a gap.
     const int32_t depthTop = s_.Windows->NumberProperty("WOptions_CB32bitColor", "Top");
     const int32_t row = depthTop - s_.Windows->NumberProperty("WOptions_CBFullScreen", "Top");
-    s_.Interface.SetProperty("WOptions_CBHintsOff", "Top",
-                             std::to_string(full ? depthTop + row : depthTop));
+    const int32_t hintsTop = full ? depthTop + row : depthTop;
+    s_.Interface.SetProperty("WOptions_CBHintsOff", "Top", std::to_string(hintsTop));
+    s_.Interface.SetProperty("WOptions_CBSymbols", "Top", std::to_string(hintsTop + row));
     if (full)
         s_.Interface.SetProperty("WOptions_CB32bitColor", "Checked",
                                  s_.Options.BitsPerPixel == 32 ? "true" : "false");
@@ -48,6 +49,8 @@ void TOptionsWindow::ResetOptionsWindow() {
     ShowDisplayOptions();
     s_.Interface.SetProperty("WOptions_CBHintsOff", "Checked",
                              s_.Player.ShowHints ? "false" : "true");
+    s_.Interface.SetProperty("WOptions_CBSymbols", "Checked",
+                             s_.Options.PieceSymbols ? "true" : "false");
     // No preview sound while the sliders are set: their change scripts are dropped (they would
     // play the sample at the next input) and the volumes are applied below.
     for (const auto& [slider, volume] :
@@ -75,6 +78,9 @@ void TOptionsWindow::ApplyVolumeSlider(bool music) {
 void TOptionsWindow::ApplyOptionsWindow() {
     Guarded("Exception error in TKelGameEngine.WOptions_BOk_MouseUp!", [this] {
         s_.Language->SetPreviousLanguage(s_.Language->Language());
+        const bool symbols = s_.Windows->Checked("WOptions_CBSymbols");
+        const bool symbolsChanged = symbols != s_.Options.PieceSymbols;
+        s_.Options.PieceSymbols = symbols;
         s_.Files->SaveOptionsFile();
         const bool full = s_.Windows->Checked("WOptions_CBFullScreen");
         const bool color32 = s_.Windows->Checked("WOptions_CB32bitColor");
@@ -85,10 +91,13 @@ void TOptionsWindow::ApplyOptionsWindow() {
             s_.Files->SaveOptionsFile();
             depthChanged = true;
         }
+        // A new display rebuilds every picture, the glyphs as now chosen among them.
         if (full != (s_.Options.FullScreenMode == 1))
             ChangeWindowMode();
         else if (depthChanged)
             ReopenDisplay();
+        else if (symbolsChanged)
+            RebuildPiecePictures();
         s_.Players->SavePlayerState();
     });
 }
@@ -137,11 +146,22 @@ void TOptionsWindow::DoPostChangeWindowMode() {
                 }
             }
         }
-        MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types);
+        MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types, s_.Options.PieceSymbols);
         if (s_.Play.Game.CurrentLevel > 0) s_.Levels->MakeColorFishesSurfaces(s_.Now);
         s_.Flow->DrawBackground();
         // The paused level's board lies under the overlay.
         if (s_.Flow->State() == gsPause) s_.Screen->DrawGameStateBackground(gsGame);
         s_.MarkWholeScreen();
     });
+}
+
+void TOptionsWindow::RebuildPiecePictures() {
+    DeleteGhostPictures(*s_.Surfaces, s_.Types);
+    MakeGhostFishes(*s_.Surfaces, *s_.Archive, s_.Types, s_.Options.PieceSymbols);
+    DeleteColorFishPictures(*s_.Surfaces, s_.Types);
+    if (s_.Play.Game.CurrentLevel > 0) s_.Levels->MakeColorFishesSurfaces(s_.Now);
+    s_.Flow->DrawBackground();
+    // The paused level's board lies under the overlay.
+    if (s_.Flow->State() == gsPause) s_.Screen->DrawGameStateBackground(gsGame);
+    s_.MarkWholeScreen();
 }

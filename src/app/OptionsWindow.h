@@ -1,7 +1,7 @@
-// TOptionsWindow: the options window (full screen, colour depth, hints and the two volumes, heard
-// while their sliders move), confirmed or cancelled; and the switch between window and full
-// screen, which opens the display again and rebuilds every picture. Relies on the game's
-// services.
+// TOptionsWindow: the options window (full screen, colour depth, hints, symbols on pieces and the
+// two volumes, heard while their sliders move), confirmed or cancelled; and the switch between
+// window and full screen, which opens the display again and rebuilds every picture. Relies on the
+// game's services.
 #pragma once
 
 #include <string>
@@ -26,6 +26,9 @@ class TOptionsWindow {
     // closing) when no depth can be set.
     bool ReopenDisplay();
     void DoPostChangeWindowMode();
+    // Makes the piece pictures afresh with or without their glyphs as the options say (the ghosts,
+    // and the coloured pictures of the level being played) and redraws the screen over them.
+    void RebuildPiecePictures();
 
     TGameServices& s_;
 };

@@ -41,7 +41,8 @@ TEST(OptionsTest, SavingReplacesValuesWhereTheyStandAndKeepsOtherKeys) {
     EXPECT_EQ(folder.Read("options.cfg"),
               "; made by hand\r\n[Options]\r\nSoundVolume=250\r\nDebugMode=463\r\n"
               "PlayerName=BoInjected=1\r\nMusicVolume=100\r\nFullScreenMode=0\r\nTurnOffHint=0\r\n"
-              "BitsPerPixel=32\r\nAnimationImages=0\r\n\r\n[Extra]\r\nKeep=1\r\n[Version]\r\nBuild="
+              "PieceSymbols=0\r\nBitsPerPixel=32\r\nAnimationImages=0\r\n\r\n[Extra]\r\nKeep=1\r\n["
+              "Version]\r\nBuild="
               "103\r\n");
 }
 
@@ -65,6 +66,33 @@ TEST(OptionsTest, TheWindowModeForTheRunIsInForceButNeverWritten) {
     ASSERT_TRUE(options.SaveOptions(folder.File("options.cfg")));
     stored.LoadOptions(folder.File("options.cfg"));
     EXPECT_EQ(stored.FullScreenMode, 1);
+}
+
+TEST(OptionsTest, PieceSymbolsAreOffUnlessTheFileTurnsThemOn) {
+    TempFolder folder;
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {{"", false},
+                 {"[Options]\r\nPieceSymbols=1\r\n", true},
+                 {"[Options]\r\nPieceSymbols=2\r\n", true},
+                 {"[Options]\r\nPieceSymbols=0\r\n", false},
+                 {"[Options]\r\nPieceSymbols=yes\r\n", false},
+                 {"[Window]\r\nPieceSymbols=1\r\n", false}};
+    for (const auto& c : cases) {
+        folder.Write("options.cfg", c.file);
+        TGameOptions options;
+        options.LoadOptions(folder.File("options.cfg"));
+        EXPECT_EQ(options.PieceSymbols, c.on) << c.file;
+    }
+
+    TGameOptions options;
+    options.PieceSymbols = true;
+    ASSERT_TRUE(options.SaveOptions(folder.File("options.cfg")));
+    TGameOptions stored;
+    stored.LoadOptions(folder.File("options.cfg"));
+    EXPECT_TRUE(stored.PieceSymbols);
+    EXPECT_NE(folder.Read("options.cfg").find("PieceSymbols=1\r\n"), std::string::npos);
 }
 
 TEST(IniFileTest, WholeNumbers) {

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/GameWindows.h"
 #include "app/persistence/CUnit.h"
 #include "app/persistence/PlayerName.h"
+#include "app/play/FishPictures.h"
 #include "app/screens/LevelMapScreen.h"
 #include "app/screens/ScreenFlow.h"
 #include "app/scripted/HeadlessGame.h"
@@ -360,11 +362,81 @@ TEST_F(ScreenFlowTest, TheOptionsWindowLeavesNoGapForTheHiddenColourDepthBox) {
     Press("WTitle_BOptions");
     ASSERT_FALSE(Object("WOptions_CB32bitColor").Visible());
     EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor"));
+    EXPECT_EQ(top("WOptions_CBSymbols"), top("WOptions_CBHintsOff") + row);
     Key(vk::Return, ssAlt);  // to full screen: the box shows, the hints box one row below it
     EXPECT_TRUE(Object("WOptions_CB32bitColor").Visible());
     EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor") + row);
+    EXPECT_EQ(top("WOptions_CBSymbols"), top("WOptions_CBHintsOff") + row);
     Key(vk::Return, ssAlt);
     EXPECT_EQ(top("WOptions_CBHintsOff"), top("WOptions_CB32bitColor"));
+    EXPECT_EQ(top("WOptions_CBSymbols"), top("WOptions_CBHintsOff") + row);
+}
+
+// The boxes of the options window, clicked and confirmed, take effect.
+TEST_F(ScreenFlowTest, TheOptionsWindowsBoxesTakeEffectWhenConfirmed) {
+    NamePlayer("Ann");
+    ASSERT_TRUE(player_.ShowHints);
+    ASSERT_FALSE(game_.Display().IsFullScreen());
+    Press("WTitle_BOptions");
+    Press("WOptions_CBHintsOff");
+    Press("WOptions_CBFullScreen");
+    Press("WOptions_BOk");
+    ASSERT_EQ(Top(), "WTitle");
+    EXPECT_FALSE(player_.ShowHints);
+    EXPECT_TRUE(game_.Display().IsFullScreen());
+    EXPECT_NE(user_.Read("options.cfg").find("FullScreenMode=1"), std::string::npos);
+}
+
+// "Symbols on pieces", switched in the options of a paused level, puts the glyphs on the level's
+// pieces at once and is kept in options.cfg; cancelling leaves everything as it was.
+TEST_F(ScreenFlowTest, SymbolsOnPiecesAreSwitchedAtOnceAndStored) {
+    NamePlayer("Ann");
+    player_.ShowInstructions = false;
+    player_.ShowHints = false;
+    StartActionGame();
+    ASSERT_EQ(game_.Snapshot().State, gsGame);
+    game_.Step(500);
+    TSurfEngine& store = *engine_.Services().Surfaces;
+    // The whole sun in the level's first colour, frame 0 of its strip and its still picture.
+    const TFishSpec pair = engine_.Services().Play.Level.LevelFishes.front();
+    const std::string still =
+        FishPictureName(engine_.Services().Types[size_t(pair.Type)], 7, pair.Color);
+    auto pixels = [&](const std::string& name) {
+        const TSurface* picture = store.FindSurface(name);
+        EXPECT_NE(picture, nullptr) << name;
+        return picture
+                   ? std::vector<uint8_t>(picture->Bits,
+                                          picture->Bits + size_t(picture->Pitch) * picture->Height)
+                   : std::vector<uint8_t>();
+    };
+    const std::vector<uint8_t> plain = pixels(still), plainStrip = pixels(still + "anime");
+
+    for (const bool confirm : {false, true}) {
+        Key(vk::Escape);
+        ASSERT_EQ(Top(), "WGameMenu");
+        Press("WGameMenu_BOptions");
+        ASSERT_EQ(Top(), "WOptions");
+        EXPECT_FALSE(engine_.Services().Windows->Checked("WOptions_CBSymbols"));
+        Press("WOptions_CBSymbols");
+        Press(confirm ? "WOptions_BOk" : "WOptions_BCancel");
+        ASSERT_EQ(Top(), "WGameMenu");
+        EXPECT_EQ(engine_.Services().Options.PieceSymbols, confirm);
+        EXPECT_EQ(pixels(still) != plain, confirm);
+        EXPECT_EQ(pixels(still + "anime") != plainStrip, confirm);
+        Key(vk::Escape);
+        ASSERT_EQ(Top(), "WGame");
+    }
+    Shot("symbols-on-pieces");
+    EXPECT_NE(user_.Read("options.cfg").find("PieceSymbols=1"), std::string::npos);
+    // Off again: the pictures are the plain ones once more.
+    Key(vk::Escape);
+    Press("WGameMenu_BOptions");
+    EXPECT_TRUE(engine_.Services().Windows->Checked("WOptions_CBSymbols"));
+    Press("WOptions_CBSymbols");
+    Press("WOptions_BOk");
+    EXPECT_FALSE(engine_.Services().Options.PieceSymbols);
+    EXPECT_EQ(pixels(still), plain);
+    EXPECT_EQ(pixels(still + "anime"), plainStrip);
 }
 
 TEST_F(ScreenFlowTest, MoreGamesOnTheTitleOpensTheProjectsWebPage) {

@@ -22,6 +22,7 @@ using TProblems = std::vector<std::string>;
 void CheckEntriesLoad(TFileFolder& archive, TProblems& problems);
 void CheckEntryNames(TFileFolder& archive, TProblems& problems);
 void CheckTypesAndLevels(TFileFolder& archive, TProblems& problems);
+void CheckLevelColors(TFileFolder& archive, TProblems& problems);
 void CheckFonts(TFileFolder& archive, TProblems& problems);
 void CheckScreenContent(TFileFolder& archive, TProblems& problems);
 void CheckInterface(TFileFolder& archive, TProblems& problems);

@@ -17,6 +17,7 @@ static const TDataCheck Checks[] = {
     {"entries load", &CheckEntriesLoad},
     {"entry names", &CheckEntryNames},
     {"piece types and levels", &CheckTypesAndLevels},
+    {"level colours", &CheckLevelColors},
     {"fonts", &CheckFonts},
     {"sounds", &CheckSoundData},
     {"screen effects and pictures", &CheckScreenContent},

@@ -22,6 +22,7 @@ void TGameOptions::LoadOptions(const std::string& fileName) {
     WindowModeX = integer("WindowModeX", defaults.WindowModeX);
     WindowModeY = integer("WindowModeY", defaults.WindowModeY);
     TurnOffHint = integer("TurnOffHint", defaults.TurnOffHint);
+    PieceSymbols = integer("PieceSymbols", defaults.PieceSymbols) != 0;
     PlayerName = ini.ReadString("Options", "PlayerName", defaults.PlayerName);
     AnimationImages = integer("AnimationImages", defaults.AnimationImages);
 }
@@ -35,6 +36,7 @@ bool TGameOptions::SaveOptions(const std::string& fileName) const {
     ini.WriteInteger("Options", "FullScreenMode",
                      FullScreenForRun ? storedFullScreenMode_ : FullScreenMode);
     ini.WriteInteger("Options", "TurnOffHint", TurnOffHint);
+    ini.WriteInteger("Options", "PieceSymbols", PieceSymbols ? 1 : 0);
     ini.WriteInteger("Options", "BitsPerPixel", BitsPerPixel);
     ini.WriteInteger("Options", "AnimationImages", 0);
     return ini.Save();

@@ -13,6 +13,8 @@ struct TGameOptions {
     int FullScreenMode = 0;
     int WindowModeX = 0, WindowModeY = 0;
     int TurnOffHint = 0;
+    // Key "PieceSymbols" (ours, 0 or 1): every piece carries the glyph of its colour.
+    bool PieceSymbols = false;
     std::string PlayerName = "Player";
     int AnimationImages = 0;
     // The window mode asked for on the command line (0 window, 1 full screen): in force instead

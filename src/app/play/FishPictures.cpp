@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/play/PieceGlyphs.h"
 #include "core/KelException.h"
 
 namespace {
@@ -55,8 +56,10 @@ void Compose(TSurfEngine& store, const TFishkaType& type, int q, const std::stri
     }
 }
 
-void MakeGeneratedColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type, int k) {
+void MakeGeneratedColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type, int k,
+                        bool symbols) {
     const TFishColor& color = type.Colors[size_t(k)];
+    std::vector<std::string> madePieces;
     for (int i = 1; i <= type.PieceCount; ++i) {
         const std::string src = type.Pictures[size_t(i)] + color.PostFix + ".png";
         LoadWhenMissing(store, archive, src);
@@ -67,17 +70,36 @@ void MakeGeneratedColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& t
         store.DrawSurface(src, dst, 0, 0, nullptr);
         Recolor(store, dst, color);
         TakeAlpha(store, src, dst, nullptr);
+        madePieces.push_back(dst);
     }
+    TGlyphPlaces glyph;
+    if (symbols && type.PieceCount >= 1)
+        glyph =
+            GlyphPlaces(store, type.Pictures[size_t(type.PieceCount)] + color.PostFix + ".png", 1);
     for (int q = 1; q < (1 << type.PieceCount); ++q) {
         const std::string dst = FishPictureName(type, q, k);
         if (Exists(store, dst) || !store.CreateEmptySurface(dst, type.PieceWidth, type.PieceHeight))
             continue;
         Compose(store, type, q, dst, [&](int g) { return FishPictureName(type, g, k); });
+        DrawPieceGlyph(store, dst, k, glyph);
     }
+    // The single pieces take their glyph once the combinations are composed from them, so that
+    // each picture carries exactly one.
+    for (const std::string& piece : madePieces) DrawPieceGlyph(store, piece, k, glyph);
 }
 
-void MakeStripColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type, int k) {
+void MakeStripColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type, int k,
+                    bool symbols) {
     const TFishColor& color = type.Colors[size_t(k)];
+    TGlyphPlaces glyph;
+    if (symbols && type.PieceCount >= 1) {
+        const std::string smallest = StripEntryName(type, 1 << (type.PieceCount - 1));
+        LoadWhenMissing(store, archive, smallest);
+        glyph = GlyphPlaces(store, smallest, type.Frames());
+    }
+    // The still picture is the strip's first frame.
+    TGlyphPlaces stillGlyph = glyph;
+    stillGlyph.Centres.resize(std::min<size_t>(glyph.Centres.size(), 1));
     for (int q = 1; q < (1 << type.PieceCount); ++q) {
         const std::string strip = StripEntryName(type, q);
         LoadWhenMissing(store, archive, strip);
@@ -93,6 +115,7 @@ void MakeStripColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type,
             const TRect frame{0, 0, type.PieceWidth - 1, type.PieceHeight - 1};
             TakeAlpha(store, strip, still, &frame);
             Recolor(store, still, color);
+            DrawPieceGlyph(store, still, k, stillGlyph);
         }
         type.PieceWidth = size.X;
         const std::string anime = still + "anime";
@@ -100,6 +123,7 @@ void MakeStripColor(TSurfEngine& store, TFileFolder& archive, TFishkaType& type,
             store.DrawSurface(strip, anime, 0, 0, nullptr);
             TakeAlpha(store, strip, anime, nullptr);
             Recolor(store, anime, color);
+            DrawPieceGlyph(store, anime, k, glyph);
         }
     }
 }
@@ -123,7 +147,7 @@ std::string StripEntryName(const TFishkaType& type, int mask) {
 }
 
 void BuildColorFishPictures(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types,
-                            const std::vector<TFishSpec>& fishes) {
+                            const std::vector<TFishSpec>& fishes, bool symbols) {
     Guarded("Exception error in TKelGameEngine.MakeColorFishesSurfaces!", [&] {
         for (size_t t = 0; t < types.size(); ++t) {
             TFishkaType& type = types[t];
@@ -132,9 +156,9 @@ void BuildColorFishPictures(TSurfEngine& store, TFileFolder& archive, TFishkaTyp
                 const TFishSpec pair{int32_t(t), k};
                 if (std::find(fishes.begin(), fishes.end(), pair) != fishes.end()) {
                     if (type.MakeImages) {
-                        MakeGeneratedColor(store, archive, type, k);
+                        MakeGeneratedColor(store, archive, type, k, symbols);
                     } else {
-                        MakeStripColor(store, archive, type, k);
+                        MakeStripColor(store, archive, type, k, symbols);
                     }
                 }
             }
@@ -142,10 +166,29 @@ void BuildColorFishPictures(TSurfEngine& store, TFileFolder& archive, TFishkaTyp
     });
 }
 
-void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types) {
+void DeleteColorFishPictures(TSurfEngine& store, const TFishkaTypes& types) {
+    for (const TFishkaType& type : types) {
+        for (int mask = 1; mask < (1 << MaxPieces); ++mask) {
+            for (int color = 0; color < MaxColors; ++color) {
+                const std::string still = FishPictureName(type, mask, color);
+                store.DeleteSurface(still);
+                store.DeleteSurface(still + "anime");
+            }
+        }
+    }
+}
+
+void DeleteGhostPictures(TSurfEngine& store, const TFishkaTypes& types) {
+    for (const TFishkaType& type : types)
+        for (int mask = 1; mask < (1 << MaxPieces); ++mask)
+            store.DeleteSurface(GhostPictureName(type, mask));
+}
+
+void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types, bool symbols) {
     Guarded("Exception error in TKelGameEngine.MakeGhostFishes!", [&] {
         if (types.empty()) return;
         TFishkaType& type = types[0];
+        std::vector<std::string> madePieces;
         for (int i = 1; i <= type.PieceCount; ++i) {
             const std::string src = type.Pictures[size_t(i)] + "Ghost.png";
             LoadWhenMissing(store, archive, src);
@@ -155,7 +198,11 @@ void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& typ
             if (Exists(store, dst) || !store.CreateEmptySurface(dst, size.X, size.Y)) continue;
             store.DrawSurface(src, dst, 0, 0, nullptr);
             TakeAlpha(store, src, dst, nullptr);
+            madePieces.push_back(dst);
         }
+        TGlyphPlaces glyph;
+        if (symbols && type.PieceCount >= 1)
+            glyph = GlyphPlaces(store, type.Pictures[size_t(type.PieceCount)] + "Ghost.png", 1);
         for (int q = 1; q < (1 << type.PieceCount); ++q) {
             if (q == 1 || q == 2 || q == 4) continue;
             const std::string dst = GhostPictureName(type, q);
@@ -163,6 +210,8 @@ void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& typ
                 !store.CreateEmptySurface(dst, type.PieceWidth, type.PieceHeight))
                 continue;
             Compose(store, type, q, dst, [&](int g) { return GhostPictureName(type, g); });
+            DrawPieceGlyph(store, dst, GhostGlyph, glyph);
         }
+        for (const std::string& piece : madePieces) DrawPieceGlyph(store, piece, GhostGlyph, glyph);
     });
 }

@@ -25,12 +25,23 @@ std::string StripEntryName(const TFishkaType& type, int mask);
 // Builds the pictures of every (type, colour) pair of `fishes` (colours 0-based). A type with
 // MakeImages set colours its piece pictures and composes the combinations by its DrawSequence;
 // any other type colours its archive strips, keeping frame 0 as the still picture. Pairs outside
-// the types are ignored. Sets each type's PieceWidth and PieceHeight. Errors raise KelException
+// the types are ignored. With `symbols`, every picture built carries the glyph of its colour on
+// its smallest piece (pictures that already exist are left as they are). Sets each type's
+// PieceWidth and PieceHeight. Errors raise KelException
 // "Exception error in TKelGameEngine.MakeColorFishesSurfaces!".
 void BuildColorFishPictures(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types,
-                            const std::vector<TFishSpec>& fishes);
+                            const std::vector<TFishSpec>& fishes, bool symbols = false);
+
+// Deletes the coloured pictures (still pictures and strips) of every type, mask and colour, so
+// that the next build makes them afresh.
+void DeleteColorFishPictures(TSurfEngine& store, const TFishkaTypes& types);
 
 // Builds the ghost pictures of type 0 (when there is one): each piece's picture from the entry
 // Pictures[i] + "Ghost.png", each combination of two or more pieces composed by the
-// DrawSequence. Errors raise KelException "Exception error in TKelGameEngine.MakeGhostFishes!".
-void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types);
+// DrawSequence. With `symbols`, every ghost picture built carries the ghosts' glyph (they match
+// every colour). Errors raise KelException "Exception error in TKelGameEngine.MakeGhostFishes!".
+void MakeGhostFishes(TSurfEngine& store, TFileFolder& archive, TFishkaTypes& types,
+                     bool symbols = false);
+
+// Deletes the ghost pictures, so that the next build makes them afresh.
+void DeleteGhostPictures(TSurfEngine& store, const TFishkaTypes& types);

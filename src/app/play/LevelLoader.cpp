@@ -108,7 +108,8 @@ void TLevelLoader::LoadLevelPictures(const std::vector<std::string>& oldList) {
 
 void TLevelLoader::MakeColorFishesSurfaces(uint32_t) {
     TSurfEngine& store = *links_.SurfaceStore;
-    BuildColorFishPictures(store, *links_.Archive, links_.Types, LevelPairs);
+    BuildColorFishPictures(store, *links_.Archive, links_.Types, LevelPairs,
+                           links_.PieceSymbols && links_.PieceSymbols());
     store.DrawSurface("Background", "MemorySurface", 0, 0, nullptr);
     links_.Redraw.Fill(2);
     links_.Play.Pictures = links_.Presenter.MeasurePictures();

@@ -47,6 +47,8 @@ struct TLevelLoaderLinks {
     TBoardPresenter& Presenter;
     TGameScreen& Screen;
     TFishkaTypes& Types;
+    // Whether the pieces carry the glyphs of their colours (the player's option).
+    std::function<bool()> PieceSymbols;
     // The pictures of "surfaces.dat": never released between levels.
     const std::vector<std::string>& PermanentPictures;
     TRedrawGrid& Redraw;
@@ -79,9 +81,9 @@ class TLevelLoader {
     // Resets the play state, the board view, the effect lists, the pictures list and the timed
     // sounds.
     void ClearLevel();
-    // Builds the coloured pictures of the level's pieces, tells the rules what the pictures are
-    // like, shows the background and every cell again. The clock is not needed any more: the
-    // callers still pass it.
+    // Builds the coloured pictures of the level's pieces (with their colour glyphs when the
+    // player's option says so), tells the rules what the pictures are like, shows the background
+    // and every cell again. The clock is not needed any more: the callers still pass it.
     void MakeColorFishesSurfaces(uint32_t now);
 
     // The pictures the current level needs; the previous level's others are released.
