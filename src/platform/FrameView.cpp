@@ -81,10 +81,10 @@ TSize FirstWindowSize(TSize usable) {
 
 TWindowPlace PlaceWindow(const TWindowPlace& remembered, const std::vector<TRect>& desktops) {
     if (desktops.empty()) return {0, 0, ScreenWidth, ScreenHeight};
-    auto inside = [](const TWindowPlace& place, const TRect& desktop) {
-        return place.X >= desktop.Left && place.Y >= desktop.Top &&
-               place.X + place.Width - 1 <= desktop.Right &&
-               place.Y + place.Height - 1 <= desktop.Bottom;
+    auto fits = [](const TWindowPlace& place, const TRect& desktop) {
+        return place.X >= desktop.Left && place.Y >= desktop.Top && place.X <= desktop.Right &&
+               place.Y <= desktop.Bottom && place.Width <= desktop.Width() &&
+               place.Height <= desktop.Height();
     };
     const TRect& first = desktops.front();
     const TSize size = FirstWindowSize({first.Width(), first.Height()});
@@ -96,7 +96,7 @@ TWindowPlace PlaceWindow(const TWindowPlace& remembered, const std::vector<TRect
     }
     if (place.Width >= MinimumWindow.Width && place.Height >= MinimumWindow.Height &&
         std::any_of(desktops.begin(), desktops.end(),
-                    [&](const TRect& desktop) { return inside(place, desktop); }))
+                    [&](const TRect& desktop) { return fits(place, desktop); }))
         return place;
     return {first.Left + (first.Width() - size.Width) / 2,
             first.Top + (first.Height() - size.Height) / 2, size.Width, size.Height};

@@ -50,8 +50,10 @@ struct TWindowPlace {
 // multiple of 800x600 in steps of 0.5 that fits 85 % of it, and never below 1x.
 TSize FirstWindowSize(TSize usable);
 
-// Where the window opens: `remembered` when it is at least the minimum size and lies wholly in
-// the usable area of one of the `desktops`; otherwise the first size centred on the first
-// desktop. A remembered place without a size takes the first size, at its position unless that
-// is (0, 0), which is no position. An empty list of desktops gives 800x600 at the origin.
+// Where the window opens: `remembered` when it is at least the minimum size and its top-left
+// corner lies in the usable area of one of the `desktops`, which is as large as the window (a
+// window left reaching past the desktop's edge comes back so; one left on a display that is gone
+// does not); otherwise the first size centred on the first desktop. A remembered place without a
+// size takes the first size, at its position unless that is (0, 0), which is no position. An empty
+// list of desktops gives 800x600 at the origin.
 TWindowPlace PlaceWindow(const TWindowPlace& remembered, const std::vector<TRect>& desktops);

@@ -74,7 +74,7 @@ TEST_F(ScreenshotGameTest, AFolderThatCannotBeWrittenIsLogged) {
 TEST_F(ScreenshotGameTest, TheWindowsPlaceIsKeptAcrossStarts) {
     Start();
     EXPECT_EQ(game_->Display().Place, TWindowPlace{});  // first start: the display chooses
-    game_->Display().Place = {150, 80, 1000, 1000};      // the player moves and sizes it
+    game_->Display().Place = {150, 80, 1000, 1000};     // the player moves and sizes it
     game_->Close();
     Pass();
     ASSERT_TRUE(Shown().Closed);

@@ -7,7 +7,7 @@
 # next start opens the window where and as large as it was left. Skipped (77) without the tools.
 set -euo pipefail
 game=$1
-for tool in Xvfb openbox xdotool xprop import convert compare identify; do
+for tool in Xvfb openbox xdotool xprop xwininfo import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -16,7 +16,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  if [[ -n "${KEEP_WORK:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 fail() {
@@ -67,10 +67,13 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "$X $Y $WIDTH $HEIGHT"
 }
-# The window's client area in a screenshot of the whole server.
+# The window's client area in a screenshot of the whole server (xwininfo gives the client area's
+# own position, where xdotool's counts in the window manager's frame).
 shoot_window() {
   local x y width height
-  read -r x y width height < <(geometry)
+  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')
+  read -r _ _ width height < <(geometry)
   import -window root "$work/root.png"
   convert "$work/root.png" -crop "${width}x${height}+${x}+${y}" +repage "$1"
 }
@@ -107,7 +110,8 @@ grep -qF "} Screenshot saved: $shot" "$log" || fail "the log does not name $shot
 # The window shows that whole frame scaled to 1000x750 (the title moves a little meanwhile).
 convert "$work/window.png" -crop 1000x750+0+125 +repage "$work/shown.png"
 convert "$shot" -resize '1000x750!' "$work/expected.png"
-difference=$(compare -metric RMSE "$work/shown.png" "$work/expected.png" null: 2>&1 |
+# (compare exits 1 when the pictures differ at all)
+difference=$({ compare -metric RMSE "$work/shown.png" "$work/expected.png" null: 2>&1 || true; } |
   sed -E 's/.*\((.*)\).*/\1/')
 awk -v d="$difference" 'BEGIN { exit !(d < 0.08) }' ||
   fail "the window does not show the frame scaled (difference $difference)"

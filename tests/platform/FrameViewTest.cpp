@@ -119,16 +119,17 @@ TEST(FrameViewTest, TheFirstWindowIsTheLargestHalfStepThatFitsMostOfTheDesktop) 
     }
 }
 
-TEST(FrameViewTest, ARememberedPlaceIsKeptOnlyWhileItFitsTheDesktop) {
+TEST(FrameViewTest, ARememberedPlaceIsKeptWhileItStillFitsTheDesktop) {
     const std::vector<TRect> desktops = {{0, 0, 1919, 1079}, {1920, 0, 4479, 1439}};
     const TWindowPlace centred{360, 90, 1200, 900};
     struct Case {
         TWindowPlace Remembered, Placed;
     } cases[] = {
         {{100, 50, 1000, 1000}, {100, 50, 1000, 1000}},
+        {{200, 90, 1000, 1000}, {200, 90, 1000, 1000}},      // reaching past the bottom edge
         {{2000, 100, 2400, 1200}, {2000, 100, 2400, 1200}},  // on the second display
-        {{1500, 50, 1000, 700}, centred},                    // across both
-        {{100, 50, 1920, 1080}, centred},                    // beyond the bottom right
+        {{1800, 100, 2400, 1200}, centred},                  // too large where it starts
+        {{5000, 100, 1000, 700}, centred},                   // a display that is gone
         {{-10, 50, 800, 600}, centred},
         {{100, 50, 399, 600}, centred},             // below the smallest window
         {{0, 0, 0, 0}, centred},                    // never stored
