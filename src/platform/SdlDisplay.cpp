@@ -47,11 +47,24 @@ void SdlDisplay::ShowWindow(bool fullScreen, const TWindowPlace& wanted) {
     fullScreen_ = fullScreen;
     if (!fullScreen) SDL_SetWindowSize(window_, place.Width, place.Height);
     SDL_ShowWindow(window_);
-    // Placed once shown: the window manager's frame is known then, so the client area lands on
-    // the position asked for rather than the frame's corner.
     if (!fullScreen) SDL_SetWindowPosition(window_, x, y);
+    if (!fullScreen && place.X >= 0 && place.Y >= 0) SettlePosition(place.X, place.Y);
     SDL_RaiseWindow(window_);
     windowed_ = place;
+}
+
+void SdlDisplay::SettlePosition(int x, int y) {
+    // A window manager may put its frame's corner where the client area was asked to go when the
+    // window is new and SDL does not know the frame yet, so the client area stands off by the
+    // frame's edges: once the window manager has answered, the same move again takes it there.
+    int atX = x, atY = y;
+    for (int waited = 0; waited < 250; waited += 10) {
+        SDL_PumpEvents();
+        SDL_GetWindowPosition(window_, &atX, &atY);
+        if (atX != x || atY != y) break;
+        SDL_Delay(10);
+    }
+    if (atX != x || atY != y) SDL_SetWindowPosition(window_, x, y);
 }
 
 TWindowPlace SdlDisplay::WindowPlace() const {

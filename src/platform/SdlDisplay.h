@@ -35,6 +35,8 @@ class SdlDisplay : public IDisplay {
 
   private:
     void ApplyIcon();
+    // Makes the shown window's client area stand at (x, y).
+    void SettlePosition(int x, int y);
     // The frame's place in the renderer's output, with the texture's scaling set for it.
     TRect PrepareView();
     // Shows the whole texture with the bars, as after a resize.
