@@ -181,13 +181,17 @@ void SdlDisplay::Present(const uint8_t* frame, int pitch, const std::vector<TRec
     }
     // The software renderer draws straight into the window's surface, which keeps what was
     // drawn before: only the changed areas are scaled and copied, each grown to whole steps of
-    // the scale so that it lands exactly where a copy of the whole frame would put it.
+    // the scale so that it lands exactly where a copy of the whole frame would put it, and only
+    // they are handed to the window (a present would hand it the whole surface).
+    std::vector<SDL_Rect> targets;
     for (const TRect& area : areas) {
         const TScaledRect scaled = ScaleFrameRect(view, area);
-        const SDL_Rect source = ToSdl(scaled.Frame), target = ToSdl(scaled.Output);
-        SDL_RenderCopy(renderer_, texture_, &source, &target);
+        const SDL_Rect source = ToSdl(scaled.Frame);
+        targets.push_back(ToSdl(scaled.Output));
+        SDL_RenderCopy(renderer_, texture_, &source, &targets.back());
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, targets.data(), int(targets.size()));
 }
 
 void SdlDisplay::SetCaption(const std::string& caption) {
