@@ -160,8 +160,8 @@ class ISystem {
     virtual std::string RegistryValue(const std::string& key, const std::string& name) = 0;
     virtual bool SetRegistryValue(const std::string& key, const std::string& name,
                                   const std::string& value) = 0;
-    // The folder the player keeps pictures in: the desktop's pictures folder when it exists,
-    // else the home folder.
+    // The folder the player keeps pictures in: the desktop's pictures folder (made when it is
+    // missing), else the home folder.
     virtual std::string PicturesFolder() = 0;
     // Free space in MB of the file system holding `path`; -1 when it cannot be queried.
     virtual int64_t FreeDiskMb(const std::string& path) = 0;

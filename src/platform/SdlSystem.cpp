@@ -98,9 +98,12 @@ static std::string DesktopPicturesFolder() {
 }
 
 std::string SdlSystem::PicturesFolder() {
+    // The desktop names the folder even before it exists: it is made then.
     std::error_code error;
     const std::string pictures = DesktopPicturesFolder();
-    if (!pictures.empty() && std::filesystem::is_directory(pictures, error)) return pictures;
+    if (!pictures.empty() && (std::filesystem::is_directory(pictures, error) ||
+                              std::filesystem::create_directories(pictures, error)))
+        return pictures;
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
 }

@@ -43,9 +43,9 @@ pids+=($!)
 wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
   fail "openbox did not start"
 
-# The player's folders: the pictures folder as the desktop names it.
+# The player's folders: the pictures folder as the desktop names it, not made yet.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$HOME/Shots" "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/Shots"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 pictures=$HOME
 command -v xdg-user-dir >/dev/null && pictures=$(xdg-user-dir PICTURES)
