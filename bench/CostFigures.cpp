@@ -4,8 +4,8 @@
 //   with the working archive already made by an earlier run (best of three);
 // - idle-title-cpu-pct, idle-board-cpu-pct: the process's processor time over 10 s of wall time
 //   on the title and on a quiet board of level 1 (under its first tutorial popup, which belongs
-//   to play), in a real window under a virtual X server
-//   (Xvfb) when one can be started, else headless.
+//   to play), in a real window under a 1920x1080 virtual X server (Xvfb, where the window opens
+//   at its first size, 1200x900) when one can be started, else headless.
 // Each script marks the moments to measure with a "dump" (whose first line starts with "t="); the
 // times are taken when those lines arrive, the processor time from /proc/PID/stat.
 #include "CostFigures.h"
@@ -228,7 +228,7 @@ class TVirtualDisplay {
         for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
         // -displayfd: the server picks a free display and writes its number when it is ready.
         auto child =
-            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
                   environment, ready[1]);
         close(ready[1]);
         if (!child) {

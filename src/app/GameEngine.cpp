@@ -279,11 +279,9 @@ void TKelGameEngine::FormCreate() {
     s_.Language->SetUpLanguage();
     s_.Options.LoadOptions(s_.UserPath("options.cfg"));
 
-    // The game draws its own cursor. A window never placed by the player opens centred.
-    const bool fullScreen = s_.Options.FullScreenMode == 1;
-    const bool placed = s_.Options.WindowModeX != 0 || s_.Options.WindowModeY != 0;
-    s_.Os.Display.ShowWindow(fullScreen, placed ? s_.Options.WindowModeX : -1,
-                             placed ? s_.Options.WindowModeY : -1);
+    // The game draws its own cursor. The window opens where the player left it, when that still
+    // fits the desktop.
+    s_.Os.Display.ShowWindow(s_.Options.FullScreenMode == 1, s_.Options.Window);
     s_.Os.Display.ShowCursor(false);
 }
 
@@ -438,10 +436,11 @@ void TKelGameEngine::AppException(const std::exception& error) {
     // A box shown over a full-screen game could stay hidden behind it: the game leaves full
     // screen while the box is up and comes back with a whole new frame.
     const bool fullScreen = s_.Os.Display.IsFullScreen();
-    if (fullScreen) s_.Os.Display.ShowWindow(false, -1, -1);
+    const TWindowPlace place = s_.Os.Display.WindowPlace();
+    if (fullScreen) s_.Os.Display.ShowWindow(false, place);
     s_.Os.System.MessageBox(s_.AppName, message);
     if (fullScreen) {
-        s_.Os.Display.ShowWindow(true, -1, -1);
+        s_.Os.Display.ShowWindow(true, place);
         s_.MarkWholeScreen();
     }
     // Passes go on as before; a failed start-up gets the pass that closes the window.

@@ -117,9 +117,7 @@ bool TOptionsWindow::ReopenDisplay() {
     const bool full = s_.Options.FullScreenMode == 1;
     s_.Surfaces->ReleaseSurfaces();
     s_.Os.Display.Close();
-    const bool placed = s_.Options.WindowModeX != 0 || s_.Options.WindowModeY != 0;
-    s_.Os.Display.ShowWindow(full, placed && !full ? s_.Options.WindowModeX : -1,
-                             placed && !full ? s_.Options.WindowModeY : -1);
+    s_.Os.Display.ShowWindow(full, s_.Os.Display.WindowPlace());
     const int depth = full ? s_.Options.BitsPerPixel : 32;
     if (!SetUpDisplay(s_.Os.Display, s_.Options.FullScreenMode, depth,
                       [this](const std::string& line) { s_.Log.WriteLog(line); })) {

@@ -97,6 +97,9 @@ void TUserFiles::SaveHighScoresFile() {
 
 void TUserFiles::SaveOptionsFile() {
     const std::string path = s_.UserPath("options.cfg");
+    // The window's place as the player left it, once there is a window.
+    const TWindowPlace place = s_.Os.Display.WindowPlace();
+    if (place.Width > 0 && place.Height > 0) s_.Options.Window = place;
     if (s_.Options.SaveOptions(path)) return;
     const int error = errno;
     s_.Log.WriteLog("Cannot write " + path + ": " + std::strerror(error));

@@ -1,8 +1,11 @@
 #include "app/WindowInput.h"
 
+#include <ctime>
+
 #include "app/GameWindows.h"
 #include "app/OptionsWindow.h"
 #include "app/PlayerProfiles.h"
+#include "app/Screenshot.h"
 #include "app/SurfaceReport.h"
 #include "app/screens/PlaySession.h"
 #include "app/screens/ScreenFlow.h"
@@ -65,6 +68,10 @@ void TWindowInput::KeyPress(const TEvent& event) {
 void TWindowInput::KeyDown(const TEvent& event) {
     const int key = event.Key;
     pressedChar_ = 0;
+    if (key == vk::F12) {
+        TakeScreenshot();
+        return;
+    }
     if (key == vk::Escape) {
         CheckPressEscape();
         return;
@@ -94,6 +101,17 @@ void TWindowInput::KeyDown(const TEvent& event) {
         pressedChar_ = key == vk::Space ? ' ' : '\r';
     // Return on no button is the dialogs' shortcut for their OK.
     if (key == vk::Return && !taken) CheckPressEnter(event.Shift);
+}
+
+void TWindowInput::TakeScreenshot() {
+    // Named after the wall clock's local time, which the player reads the name by.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string folder = s_.Os.System.PicturesFolder();
+    const std::string path = SaveScreenshot(s_.Surfaces.get(), folder, local);
+    s_.Log.WriteLog(path.empty() ? "Screenshot not saved in " + folder
+                                 : "Screenshot saved: " + path);
 }
 
 bool TWindowInput::DebugKey(int key, TShiftState shift) {

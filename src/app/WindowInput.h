@@ -1,7 +1,7 @@
 // TWindowInput: the window's input: mouse and keys go to the interface's top window first and
 // then to the screen on top (the board in play, the level map between levels); Enter and Escape
-// are shortcuts of the dialogs; debug keys work only in the diagnostic mode. Relies on the
-// game's services and the screens' flow.
+// are shortcuts of the dialogs; F12 takes a screenshot; debug keys work only in the diagnostic
+// mode. Relies on the game's services and the screens' flow.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ class TWindowInput {
     bool InterfaceTakesInput() const;
     // The keys of the diagnostic mode; true when the key goes no further.
     bool DebugKey(int key, TShiftState shift);
+    // F12: the frame into the pictures folder, its name in the log.
+    void TakeScreenshot();
     void CheckPressEnter(TShiftState shift);
     void CheckPressEscape();
 

@@ -6,11 +6,11 @@
 
 #include "platform/EventFactory.h"
 
-void HeadlessDisplay::ShowWindow(bool fullScreen, int x, int y) {
+void HeadlessDisplay::ShowWindow(bool fullScreen, const TWindowPlace& place) {
     WindowShown = true;
     WindowModes.push_back(fullScreen);
     fullScreen_ = fullScreen;
-    WindowPosition = {x, y};
+    Place = place;
 }
 
 bool HeadlessDisplay::Open(bool fullScreen, int bitCount) {

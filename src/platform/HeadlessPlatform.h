@@ -11,7 +11,8 @@
 
 class HeadlessDisplay : public IDisplay {
   public:
-    void ShowWindow(bool fullScreen, int x, int y) override;
+    void ShowWindow(bool fullScreen, const TWindowPlace& place) override;
+    TWindowPlace WindowPlace() const override { return Place; }
     bool Open(bool fullScreen, int bitCount) override;
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
@@ -33,7 +34,7 @@ class HeadlessDisplay : public IDisplay {
     std::vector<int> RefusedDepths;
     bool WindowShown = false;
     std::vector<bool> WindowModes;  // full screen or not, at each ShowWindow
-    TPoint WindowPosition;
+    TWindowPlace Place;             // the place asked for at the last ShowWindow; tests move it
     std::string Caption;
     bool CursorVisible = true;
     // The progress window: every title shown, the last picture, and whether it is open.
@@ -72,6 +73,7 @@ class HeadlessSystem : public ISystem {
     std::string RegistryValue(const std::string& key, const std::string& name) override;
     bool SetRegistryValue(const std::string& key, const std::string& name,
                           const std::string& value) override;
+    std::string PicturesFolder() override { return Pictures; }
     int64_t FreeDiskMb(const std::string& path) override {
         FreeDiskPath = path;
         return FreeMb;
@@ -86,6 +88,7 @@ class HeadlessSystem : public ISystem {
     std::map<std::string, std::string> Registry;  // "key\name" -> value
     // When set, the registry values live in this file instead, as on the real platform.
     std::optional<TRegistryFile> RegistryFile;
+    std::string Pictures = ".";
     int64_t FreeMb = 1024;
     std::string FreeDiskPath;  // the path of the last free-space query
     TMachineInfo Machine{"Test OS", "Test Processor", 4096};

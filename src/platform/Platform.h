@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "platform/FrameView.h"
 
 // The layout of one pixel of the frame: bit count and colour masks.
 struct TPixelFormat {
@@ -21,12 +22,17 @@ struct TPixelFormat {
 class IDisplay {
   public:
     virtual ~IDisplay() = default;
-    // Creates the main window, or changes its style: a bordered 800x600 window at (x, y), or
-    // desktop full screen; a negative position centres the window. The window stays until the
+    // Creates the main window, or changes its style: a resizable bordered window at `place`, or
+    // desktop full screen (the window keeps `place` for its return). A place that does not fit
+    // the desktop gives way to the first size, centred (PlaceWindow). The window stays until the
     // display object is destroyed.
-    virtual void ShowWindow(bool fullScreen, int x, int y) = 0;
+    virtual void ShowWindow(bool fullScreen, const TWindowPlace& place) = 0;
+    // The window's place in window mode: where the player has moved and sized it, or, in full
+    // screen, where it returns to. All zero before the window is first shown.
+    virtual TWindowPlace WindowPlace() const = 0;
     // Opens the 800x600 display in a window or in full screen with 32-bit or 16-bit (565)
-    // pixels. Returns false when that mode cannot be set; the display is then closed.
+    // pixels; the frame is scaled to the window or the screen (FitFrame). Returns false when that
+    // mode cannot be set; the display is then closed.
     virtual bool Open(bool fullScreen, int bitCount) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
@@ -89,7 +95,8 @@ struct TEvent {
 namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Pause = 19,
               Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37,
-              Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F9 = 120;
+              Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F9 = 120,
+              F12 = 123;
 }  // namespace vk
 
 class IEvents {
@@ -153,6 +160,9 @@ class ISystem {
     virtual std::string RegistryValue(const std::string& key, const std::string& name) = 0;
     virtual bool SetRegistryValue(const std::string& key, const std::string& name,
                                   const std::string& value) = 0;
+    // The folder the player keeps pictures in: the desktop's pictures folder (made when it is
+    // missing), else the home folder.
+    virtual std::string PicturesFolder() = 0;
     // Free space in MB of the file system holding `path`; -1 when it cannot be queried.
     virtual int64_t FreeDiskMb(const std::string& path) = 0;
     virtual TMachineInfo MachineInfo() = 0;

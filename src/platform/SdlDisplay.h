@@ -1,7 +1,11 @@
-// The display on SDL2: one window, a renderer and one streaming texture holding the frame
-// (XRGB8888, or RGB565 in 16-bit mode). Full screen is desktop full screen with the 800x600 frame
-// scaled and letterboxed by an accelerated renderer with vsync; a window shows it 1:1 through
-// SDL's software renderer, which copies only the changed areas.
+// The display on SDL2: one resizable window, a renderer and one streaming texture holding the
+// frame (XRGB8888, or RGB565 in 16-bit mode). The frame is scaled with the renderer's texture
+// scaling to the largest size that fits the window's drawable area or the desktop full screen,
+// keeping its aspect, centred with black bars (FitFrame): smoothly, or pixel for pixel at whole
+// multiples. A window whose drawable has as many pixels as the window has units uses SDL's
+// software renderer, which copies only the changed areas; full screen and high-density windows
+// use an accelerated renderer with vsync. The window repaints itself from the texture when it is
+// uncovered or resized.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,7 +16,8 @@ class SdlDisplay : public IDisplay {
   public:
     explicit SdlDisplay(std::string caption);
     ~SdlDisplay() override;
-    void ShowWindow(bool fullScreen, int x, int y) override;
+    void ShowWindow(bool fullScreen, const TWindowPlace& place) override;
+    TWindowPlace WindowPlace() const override;
     bool Open(bool fullScreen, int bitCount) override;
     void Close() override;
     bool IsOpen() const override { return texture_ != nullptr; }
@@ -30,6 +35,13 @@ class SdlDisplay : public IDisplay {
 
   private:
     void ApplyIcon();
+    // Makes the shown window's client area stand at (x, y).
+    void SettlePosition(int x, int y);
+    // The frame's place in the renderer's output, with the texture's scaling set for it.
+    TRect PrepareView();
+    // Shows the whole texture with the bars, as after a resize.
+    void PresentWhole();
+    static int SDLCALL OnEvent(void* display, SDL_Event* event);
 
     std::string caption_;
     SDL_Window* window_ = nullptr;
@@ -38,6 +50,8 @@ class SdlDisplay : public IDisplay {
     SDL_Texture* texture_ = nullptr;
     bool fullScreen_ = false;
     bool partialPresent_ = false;
+    TRect shownView_{0, 0, -1, -1};  // the frame's place at the last whole presentation
+    TWindowPlace windowed_;          // the window's place while in full screen
     TPixelFormat format_;
     int iconWidth_ = 0, iconHeight_ = 0;
     std::vector<uint32_t> icon_;

@@ -3,8 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-
 #include "platform/KeyCodes.h"
 #include "platform/Signals.h"
 
@@ -43,6 +41,19 @@ static bool TranslateButton(uint8_t sdlButton, TMouseButton& button) {
     }
 }
 
+// The frame pixel under the mouse at (x, y) of the window `windowId`, through the scale the
+// display shows the frame at; false on the bars.
+static bool MouseOnFrame(uint32_t windowId, int x, int y, TPoint& frame) {
+    TSize units{ScreenWidth, ScreenHeight}, output = units;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        SDL_GetWindowSize(window, &units.Width, &units.Height);
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        if (!renderer || SDL_GetRendererOutputSize(renderer, &output.Width, &output.Height) != 0)
+            SDL_GetWindowSizeInPixels(window, &output.Width, &output.Height);
+    }
+    return WindowToFrame(units, output, {x, y}, frame);
+}
+
 bool SdlEvents::Translate(const SDL_Event& sdl, TEvent& event) {
     const TShiftState keys = KeyboardShift(SDL_GetModState());
     switch (sdl.type) {
@@ -73,30 +84,37 @@ bool SdlEvents::Translate(const SDL_Event& sdl, TEvent& event) {
                 buttons_ |= ButtonFlag(event.Button);
             else
                 buttons_ &= ~ButtonFlag(event.Button);
-            // A press in the letterbox is dropped; a release is kept so no button stays down.
-            if (down && !OnFrame(sdl.button.x, sdl.button.y)) return false;
+            // A press on the bars is dropped; a release is kept so no button stays down.
+            TPoint at;
+            if (!MouseOnFrame(sdl.button.windowID, sdl.button.x, sdl.button.y, at) && down)
+                return false;
             event.Kind = down ? TEventKind::MouseDown : TEventKind::MouseUp;
-            event.X = std::clamp(sdl.button.x, 0, ScreenWidth - 1);
-            event.Y = std::clamp(sdl.button.y, 0, ScreenHeight - 1);
+            event.X = at.X;
+            event.Y = at.Y;
             event.Shift =
                 keys | buttons_ | (down && sdl.button.clicks >= 2 ? TShiftState(ssDouble) : 0u);
             return true;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
+            TPoint at;
+            MouseOnFrame(sdl.motion.windowID, sdl.motion.x, sdl.motion.y, at);
             event.Kind = TEventKind::MouseMove;
-            event.X = std::clamp(sdl.motion.x, 0, ScreenWidth - 1);
-            event.Y = std::clamp(sdl.motion.y, 0, ScreenHeight - 1);
+            event.X = at.X;
+            event.Y = at.Y;
             event.Shift = keys | buttons_;
             return true;
+        }
         case SDL_MOUSEWHEEL: {
             if (sdl.wheel.y == 0) return false;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
+            TPoint at;
+            MouseOnFrame(sdl.wheel.windowID, x, y, at);
             event.Kind = TEventKind::MouseWheel;
             event.WheelDelta =
                 120 * (sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y);
-            event.X = std::clamp(x, 0, ScreenWidth - 1);
-            event.Y = std::clamp(y, 0, ScreenHeight - 1);
+            event.X = at.X;
+            event.Y = at.Y;
             event.Shift = keys | buttons_;
             return true;
         }

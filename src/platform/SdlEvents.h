@@ -1,5 +1,6 @@
 // Input and window events from SDL2, turned into the game's events: mouse positions in frame
-// coordinates (clicks in the full-screen letterbox are dropped), virtual-key numbers, typed
+// coordinates through the window's scale (presses on the bars are dropped, in a window and in
+// full screen alike), virtual-key numbers, typed
 // characters with their control characters, activation, private messages and close requests
 // (window close, SIGINT, SIGTERM); game controllers arrive as the keys they stand for.
 #pragma once
@@ -25,8 +26,3 @@ class SdlEvents : public IEvents {
     bool active_ = false;
     SdlGamepads gamepads_;
 };
-
-// True when a logical mouse position lies on the 800x600 frame.
-inline bool OnFrame(int x, int y) {
-    return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
-}

@@ -5,8 +5,11 @@
 #include <spawn.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/MachineInfo.h"
@@ -65,6 +68,44 @@ bool SdlSystem::OpenLink(const std::string& link) {
         waitpid(child, &status, 0);
     }).detach();
     return true;
+}
+
+// The first line `xdg-user-dir PICTURES` prints, started directly without a shell; "" when it
+// cannot be run.
+static std::string DesktopPicturesFolder() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char program[] = "xdg-user-dir", which[] = "PICTURES";
+    char* argv[] = {program, which, nullptr};
+    pid_t child = 0;
+    const bool started = posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t count = 0;
+    while (started && (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(count));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (started) waitpid(child, &status, 0);
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return output.substr(0, output.find('\n'));
+}
+
+std::string SdlSystem::PicturesFolder() {
+    // The desktop names the folder even before it exists: it is made then.
+    std::error_code error;
+    const std::string pictures = DesktopPicturesFolder();
+    if (!pictures.empty() && (std::filesystem::is_directory(pictures, error) ||
+                              std::filesystem::create_directories(pictures, error)))
+        return pictures;
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
 }
 
 std::string SdlSystem::RegistryValue(const std::string& key, const std::string& name) {

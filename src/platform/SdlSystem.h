@@ -1,5 +1,6 @@
 // System services on SDL2 and POSIX: the tick clock, dialogs, clipboard, links, registry values
-// in "registry.ini" of the user folder, disk space and the machine description.
+// in "registry.ini" of the user folder, the pictures folder, disk space and the machine
+// description.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,7 @@ class SdlSystem : public ISystem {
     std::string RegistryValue(const std::string& key, const std::string& name) override;
     bool SetRegistryValue(const std::string& key, const std::string& name,
                           const std::string& value) override;
+    std::string PicturesFolder() override;
     int64_t FreeDiskMb(const std::string& path) override;
     TMachineInfo MachineInfo() override;
     // From now on RandomSeed answers `seed`, so that a run replays.

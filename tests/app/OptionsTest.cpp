@@ -95,6 +95,39 @@ TEST(OptionsTest, PieceSymbolsAreOffUnlessTheFileTurnsThemOn) {
     EXPECT_NE(folder.Read("options.cfg").find("PieceSymbols=1\r\n"), std::string::npos);
 }
 
+// The window's place is taken only whole; without it the old position keys give a position.
+TEST(OptionsTest, TheWindowsPlaceIsReadWholeOrNotAtAll) {
+    struct Case {
+        const char* Text;
+        TWindowPlace Place;
+    } cases[] = {
+        {"[Window]\r\nLeft=10\r\nTop=-20\r\nWidth=1000\r\nHeight=900\r\n", {10, -20, 1000, 900}},
+        {"[Window]\r\nLeft=10\r\nTop=20\r\nWidth=1000\r\n", {}},
+        {"[Window]\r\nLeft=10\r\nTop=20\r\nWidth=wide\r\nHeight=900\r\n", {}},
+        {"[Window]\r\nLeft=10\r\nTop=20\r\nWidth=0\r\nHeight=900\r\n", {}},
+        {"[Options]\r\nWindowModeX=30\r\nWindowModeY=40\r\n"
+         "[Window]\r\nLeft=10\r\nTop=20\r\nWidth=-5\r\nHeight=900\r\n",
+         {30, 40, 0, 0}},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        folder.Write("options.cfg", c.Text);
+        TGameOptions options;
+        options.LoadOptions(folder.File("options.cfg"));
+        EXPECT_EQ(options.Window, c.Place) << c.Text;
+    }
+
+    // Written back in its own section; before any window was shown, not at all.
+    TGameOptions options;
+    options.Window = {-1, 2, 1200, 900};
+    ASSERT_TRUE(options.SaveOptions(folder.File("saved.cfg")));
+    EXPECT_NE(folder.Read("saved.cfg")
+                  .find("[Window]\r\nLeft=-1\r\nTop=2\r\nWidth=1200\r\nHeight=900\r\n"),
+              std::string::npos);
+    ASSERT_TRUE(TGameOptions().SaveOptions(folder.File("none.cfg")));
+    EXPECT_EQ(folder.Read("none.cfg").find("[Window]"), std::string::npos);
+}
+
 TEST(IniFileTest, WholeNumbers) {
     const struct {
         const char* text;

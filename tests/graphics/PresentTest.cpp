@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "support/FakeDisplay.h"
 #include "graphics/SurfEngine.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/SdlDisplay.h"
+#include "support/FakeDisplay.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ namespace {
 class CountingDisplay : public IDisplay {
   public:
     explicit CountingDisplay(IDisplay& inner) : Inner(inner) {}
-    void ShowWindow(bool f, int x, int y) override { Inner.ShowWindow(f, x, y); }
+    void ShowWindow(bool f, const TWindowPlace& p) override { Inner.ShowWindow(f, p); }
+    TWindowPlace WindowPlace() const override { return Inner.WindowPlace(); }
     bool Open(bool f, int b) override { return Inner.Open(f, b); }
     void Close() override { Inner.Close(); }
     bool IsOpen() const override { return Inner.IsOpen(); }

@@ -10,7 +10,8 @@
 class FakeDisplay : public IDisplay {
   public:
     explicit FakeDisplay(TPixelFormat format = {}) : Format(format) {}
-    void ShowWindow(bool, int, int) override {}
+    void ShowWindow(bool, const TWindowPlace&) override {}
+    TWindowPlace WindowPlace() const override { return {}; }
     bool Open(bool fullScreen, int bitCount) override {
         OpenCalls.push_back(bitCount);
         for (int refused : RefusedDepths) {

@@ -2,6 +2,7 @@
 #include "app/persistence/Options.h"
 
 #include "app/persistence/IniFile.h"
+#include "app/persistence/WindowPlaceKeys.h"
 
 void TGameOptions::LoadOptions(const std::string& fileName) {
     const TIniFile ini(fileName);
@@ -21,6 +22,7 @@ void TGameOptions::LoadOptions(const std::string& fileName) {
     FullScreenMode = FullScreenForRun.value_or(storedFullScreenMode_);
     WindowModeX = integer("WindowModeX", defaults.WindowModeX);
     WindowModeY = integer("WindowModeY", defaults.WindowModeY);
+    Window = ReadWindowPlace(ini, {WindowModeX, WindowModeY, 0, 0});
     TurnOffHint = integer("TurnOffHint", defaults.TurnOffHint);
     PieceSymbols = integer("PieceSymbols", defaults.PieceSymbols) != 0;
     PlayerName = ini.ReadString("Options", "PlayerName", defaults.PlayerName);
@@ -35,6 +37,7 @@ bool TGameOptions::SaveOptions(const std::string& fileName) const {
     ini.WriteInteger("Options", "MusicVolume", MusicVolume);
     ini.WriteInteger("Options", "FullScreenMode",
                      FullScreenForRun ? storedFullScreenMode_ : FullScreenMode);
+    WriteWindowPlace(ini, Window);
     ini.WriteInteger("Options", "TurnOffHint", TurnOffHint);
     ini.WriteInteger("Options", "PieceSymbols", PieceSymbols ? 1 : 0);
     ini.WriteInteger("Options", "BitsPerPixel", BitsPerPixel);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/FrameView.h"
+
 struct TGameOptions {
     int ScreenWidth = 800, ScreenHeight = 600;
     int BitsPerPixel = 32;
@@ -12,6 +14,9 @@ struct TGameOptions {
     int DebugMode = 0;
     int FullScreenMode = 0;
     int WindowModeX = 0, WindowModeY = 0;
+    // The window's place in window mode, kept in section "Window". Without it, the read-only
+    // WindowModeX and WindowModeY give a position and the display picks the size.
+    TWindowPlace Window;
     int TurnOffHint = 0;
     // Key "PieceSymbols" (ours, 0 or 1): every piece carries the glyph of its colour.
     bool PieceSymbols = false;

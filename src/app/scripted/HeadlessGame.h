@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FramePicture.h"
 #include "app/GameEngine.h"
 #include "app/scripted/GameSnapshot.h"
 #include "platform/EventFactory.h"
@@ -108,7 +109,3 @@ class THeadlessGame {
     std::unique_ptr<TKelGameEngine> game_;
     std::multimap<uint32_t, TEvent> input_;  // by the clock value it is due at
 };
-
-// The 800x600 frame of a display in its pixel format (32-bit XRGB or 16-bit 565) as a PNG
-// picture.
-TPngPicture FrameToPicture(const std::vector<uint8_t>& frame, const TPixelFormat& format);
