@@ -151,7 +151,8 @@ std::vector<TChosenMove> RankMerges(const TLevel& level, const TFishkaTypes& typ
     return moves;
 }
 
-TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random) {
+TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random,
+                       bool useObjects) {
     const std::vector<TChosenMove> merges = RankMerges(level, types);
     if (!merges.empty() && merges.front().Worth >= SetUpWorth) {
         size_t equal = 1;
@@ -164,7 +165,7 @@ TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& 
     std::vector<TCell> helpers, scarabs;
     for (int row = 1; row < BoardRows; ++row)
         for (int col = 1; col <= BoardColumns; ++col) {
-            if (!Playable(board, {col, row})) continue;
+            if (!useObjects || !Playable(board, {col, row})) continue;
             const uint8_t kind = board.Cell(col, row).Kind;
             if (kind == fkPyramid || kind == fkCobra) helpers.push_back({col, row});
             if (kind == fkScarab0 || kind == fkScarab60 || kind == fkScarab300)

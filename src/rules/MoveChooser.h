@@ -31,4 +31,6 @@ std::vector<TChosenMove> RankMerges(const TLevel& level, const TFishkaTypes& typ
 // The move to make now: the best merge (a random one among equals), else a click on a pyramid
 // or cobra, else a scarab's turn, else a merge the rules refuse (worth -1), which makes
 // the rules renew a board without moves; None when the board has no two neighbouring fishkas.
-TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random);
+// Without `useObjects` the objects are never clicked: the best merge is made whatever its worth.
+TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random,
+                       bool useObjects = true);
