@@ -9,7 +9,7 @@
 //   result=<won|lost|timeout> moves=<n> game-s=<seconds of game clock> score=<Score>
 // and on standard error the lowest mood the Pharaoh reached, "lowest-mood=<n>"; it exits 0 when
 // the level was won, 1 when it was lost, ran out of time (S seconds of game
-// clock, 900 unless given) or did not load, 2 for bad arguments.
+// clock, 3600 unless given: a novice takes a quarter of an hour over a long level) or did not load, 2 for bad arguments.
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -28,7 +28,7 @@ constexpr const char* Usage =
 constexpr uint32_t PassMs = 16;  // a pass per frame of a 60 Hz display
 
 struct TBotArgs : TLevelArgs {
-    uint32_t LimitS = 900;
+    uint32_t LimitS = 3600;
     TPlayerModel Player = TPlayerModel::Expert;
 };
 
@@ -55,6 +55,19 @@ struct TBotGame {
     uint32_t ElapsedMs = 0;
     int32_t LowestMood = 1000;
 };
+
+// The arrows take the board's cursor onto the cell and Space presses it.
+void PressWithKeys(THeadlessGame& game, TCell cell) {
+    for (int step = 0; step < 2 * (BoardColumns + BoardRows); ++step) {
+        const TCell cursor = game.Snapshot(/*captions=*/false).Play->Ui.KeyCursor;
+        if (cursor == cell) break;
+        game.Key(cursor.Col < cell.Col   ? vk::Right
+                 : cursor.Col > cell.Col ? vk::Left
+                 : cursor.Row < cell.Row ? vk::Down
+                                         : vk::Up);
+    }
+    game.Key(vk::Space);
+}
 
 // Plays until the level is won or lost or the clock limit passes.
 void Play(TToolGame& tool, const TBotArgs& options, TKelRandom& random, TBotGame& out) {
@@ -97,11 +110,14 @@ void Play(TToolGame& tool, const TBotArgs& options, TKelRandom& random, TBotGame
         if (quietSince >= 0 && now - quietSince >= think) {
             const TChosenMove move =
                 ChooseModelMove(options.Player, play.Level, *shown.FishkaTypes, random);
-            if (move.Kind != TChosenMove::None) {
+            if (move.ByKeys) {
+                PressWithKeys(game, move.From);
+                PressWithKeys(game, move.To);
+            } else if (move.Kind != TChosenMove::None) {
                 Click(game, move.From);
                 if (move.Kind == TChosenMove::Merge) Click(game, move.To);
-                ++out.Moves;
             }
+            if (move.Kind != TChosenMove::None) ++out.Moves;
             quietSince = -1;
         }
         game.Step(PassMs);
