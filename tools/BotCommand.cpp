@@ -3,13 +3,14 @@
 // Plays LEVEL (a level number, or the path of a level file on disk) on the headless game driver
 // as a player of the chosen model would (see rules/PlayerModel.h; expert unless given): once the
 // board is quiet the player thinks for its think time of game clock, then makes its move with
-// the mouse, and it confirms the windows that open over the board. The think times and choices
-// come from a random source seeded with N, so a run repeats exactly. Tutorial popups are off,
-// as for a player who knows the game. Prints one line
+// the mouse (with the arrows and Space for a merge only the keyboard reaches), and it confirms
+// the windows that open over the board. The think times and choices come from a random source
+// seeded with N, so a run repeats exactly. Tutorial popups are off, as for a player who knows the
+// game. Prints one line
 //   result=<won|lost|timeout> moves=<n> game-s=<seconds of game clock> score=<Score>
-// and on standard error the lowest mood the Pharaoh reached, "lowest-mood=<n>"; it exits 0 when
-// the level was won, 1 when it was lost, ran out of time (S seconds of game
-// clock, 3600 unless given: a novice takes a quarter of an hour over a long level) or did not load, 2 for bad arguments.
+// and on standard error the lowest mood the Pharaoh reached, "lowest-mood=<n>". Exits 0 when the
+// level was won, 1 when it was lost, ran out of time (S seconds of game clock, 3600 unless given:
+// a novice takes a quarter of an hour over a long level) or did not load, 2 for bad arguments.
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>

@@ -117,11 +117,12 @@ std::vector<TChosenMove> KeyboardMerges(const TLevel& level, const TFishkaTypes&
                 for (int c = col - 1; c <= col + 1; ++c) {
                     const TCell to{c, r};
                     if (to == from || !Near(from, to) || !board.CellExists(c, r) ||
-                        (Playable(board, from) && Playable(board, to) && board.Adjacent(from, to)) ||
+                        (Playable(board, from) && Playable(board, to) &&
+                         board.Adjacent(from, to)) ||
                         !MergeAllowed(board.Cell(col, row), board.Cell(c, r), types))
                         continue;
-                    moves.push_back({TChosenMove::Merge, from, to, MergeWorth(level, types, from, to),
-                                     true});
+                    moves.push_back(
+                        {TChosenMove::Merge, from, to, MergeWorth(level, types, from, to), true});
                 }
         }
     std::stable_sort(moves.begin(), moves.end(),
