@@ -19,8 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ToolArgs.h"
-#include "ToolCommand.h"
+#include "LevelArgs.h"
 #include "ToolGame.h"
 #include "app/play/BoardGeometry.h"
 #include "app/scripted/PlayDump.h"
@@ -31,36 +30,20 @@ namespace {
 constexpr const char* Usage =
     "play ARCHIVE LEVEL [--seed N] [--mode action|relax] [--script FILE] [--frames DIR]";
 
-struct TPlayArgs {
-    std::string Archive, Level, Script, Frames;
-    uint64_t Seed = 1;
-    uint8_t Mode = 0;  // 0 action, 1 relax
+struct TPlayArgs : TLevelArgs {
+    std::string Script, Frames;
 };
 
 bool ParseArgs(const ToolArgs& args, TPlayArgs& out) {
-    std::vector<std::string> positional;
-    const bool read =
-        ReadArgs(args, positional, [&](const std::string& arg, const std::string& value) {
-            if (arg == "--seed") return ParseNumber(value, out.Seed);
-            if (arg == "--mode") {
-                if (value != "action" && value != "relax") return false;
-                out.Mode = value == "relax" ? 1 : 0;
-                return true;
-            }
-            if (arg == "--script") {
-                out.Script = value;
-                return true;
-            }
-            if (arg == "--frames") {
-                out.Frames = value;
-                return true;
-            }
+    return ReadLevelArgs(args, out, [&](const std::string& arg, const std::string& value) {
+        if (arg == "--script")
+            out.Script = value;
+        else if (arg == "--frames")
+            out.Frames = value;
+        else
             return false;
-        });
-    if (!read || positional.size() != 2) return false;
-    out.Archive = positional[0];
-    out.Level = positional[1];
-    return true;
+        return true;
+    });
 }
 
 // One parsed script line.

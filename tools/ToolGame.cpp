@@ -21,8 +21,8 @@ TScratchFolder::~TScratchFolder() {
     fs::remove_all(Path, error);
 }
 
-TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs,
-                     bool pieceSymbols) {
+TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs, bool pieceSymbols,
+                     bool composeFrames) {
     std::error_code error;
     if (!fs::is_regular_file(archive, error)) throw std::runtime_error("no archive " + archive);
     // The game runs on a data folder of its own: the archive as "game.zxc" with the parameters
@@ -38,8 +38,11 @@ TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs,
     if (pieceSymbols)
         TMemoryStream(std::string("[Options]\r\nPieceSymbols=1\r\n"))
             .SaveToFile((user / "options.cfg").string());
-    game_ = std::make_unique<THeadlessGame>(
-        THeadlessConfig{data.string(), user.string(), seed, passMs});
+    game_ = std::make_unique<THeadlessGame>(THeadlessConfig{.DataFolder = data.string(),
+                                                            .UserFolder = user.string(),
+                                                            .Seed = seed,
+                                                            .PassMs = passMs,
+                                                            .ComposeFrames = composeFrames});
     game_->Start();
     if (game_->Snapshot().Closed) {
         const auto& boxes = game_->System().MessageBoxes;

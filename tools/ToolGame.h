@@ -20,10 +20,11 @@ struct TScratchFolder {
 
 class TToolGame {
   public:
-    // Starts the game on a copy of the archive, with passes of `passMs` of game clock, and with
-    // the option "Symbols on pieces" when `pieceSymbols`; raises when it does not start.
+    // Starts the game on a copy of the archive, with passes of `passMs` of game clock that
+    // compose frames unless `composeFrames` is off, and with the option "Symbols on pieces" when
+    // `pieceSymbols`; raises when it does not start.
     TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs = 10,
-              bool pieceSymbols = false);
+              bool pieceSymbols = false, bool composeFrames = true);
     // Starts LEVEL (a level number, or the path of a level file on disk) as a new game does,
     // without the instructions; raises when it does not load.
     void StartLevel(const std::string& level);

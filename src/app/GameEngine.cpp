@@ -384,7 +384,7 @@ void TKelGameEngine::AppIdle(bool& done) {
         s_.Flow->DrawFrame();
         redrawRects_ = Guarded("Exception error in TKelGameEngine.MakeRedrawRectsFromGrid!",
                                [this] { return s_.Redraw.MakeRects(); });
-        if (!redrawRects_.empty()) {
+        if (!redrawRects_.empty() && s_.ComposeFrames) {
             auto failure = [this] {
                 return std::string("Exception error in KelGameEngine.AppIdle! Fullscreen mode ") +
                        (s_.Os.Display.IsFullScreen() ? "on." : "off.");

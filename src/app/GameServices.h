@@ -112,6 +112,9 @@ struct TGameServices {
     bool CloseRequested = false;
     // Start-up has finished: the game is shown and takes the player's input.
     bool StartedUp = false;
+    // Passes compose and present the frame; a headless player that looks only at the play state
+    // turns this off, and the game plays on the same clock without pictures.
+    bool ComposeFrames = true;
 
     TFrameRate FrameRate;
     TRedrawGrid Redraw;

@@ -104,6 +104,32 @@ int MergeWorth(const TLevel& level, const TFishkaTypes& types, TCell from, TCell
     return worth + OpenMerges(after, types);
 }
 
+// The merges the keyboard makes and the mouse cannot: the keyboard reaches every cell of the
+// shape and moves to any near cell.
+std::vector<TChosenMove> KeyboardMerges(const TLevel& level, const TFishkaTypes& types) {
+    const TBoard& board = level.Board;
+    std::vector<TChosenMove> moves;
+    for (int row = 1; row <= BoardRows; ++row)
+        for (int col = 1; col <= BoardColumns; ++col) {
+            const TCell from{col, row};
+            if (!board.CellExists(col, row)) continue;
+            for (int r = row - 1; r <= row + 1; ++r)
+                for (int c = col - 1; c <= col + 1; ++c) {
+                    const TCell to{c, r};
+                    if (to == from || !Near(from, to) || !board.CellExists(c, r) ||
+                        (Playable(board, from) && Playable(board, to) &&
+                         board.Adjacent(from, to)) ||
+                        !MergeAllowed(board.Cell(col, row), board.Cell(c, r), types))
+                        continue;
+                    moves.push_back(
+                        {TChosenMove::Merge, from, to, MergeWorth(level, types, from, to), true});
+                }
+        }
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const TChosenMove& a, const TChosenMove& b) { return a.Worth > b.Worth; });
+    return moves;
+}
+
 }  // namespace
 
 bool BoardQuiet(const TBoard& board, int64_t now) {
@@ -151,7 +177,8 @@ std::vector<TChosenMove> RankMerges(const TLevel& level, const TFishkaTypes& typ
     return moves;
 }
 
-TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random) {
+TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random,
+                       bool useObjects) {
     const std::vector<TChosenMove> merges = RankMerges(level, types);
     if (!merges.empty() && merges.front().Worth >= SetUpWorth) {
         size_t equal = 1;
@@ -164,7 +191,7 @@ TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& 
     std::vector<TCell> helpers, scarabs;
     for (int row = 1; row < BoardRows; ++row)
         for (int col = 1; col <= BoardColumns; ++col) {
-            if (!Playable(board, {col, row})) continue;
+            if (!useObjects || !Playable(board, {col, row})) continue;
             const uint8_t kind = board.Cell(col, row).Kind;
             if (kind == fkPyramid || kind == fkCobra) helpers.push_back({col, row});
             if (kind == fkScarab0 || kind == fkScarab60 || kind == fkScarab300)
@@ -177,6 +204,10 @@ TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& 
         // Gathering is worth less than a scarab's turn when a scarab could bring a completion.
         if (scarabs.empty() || random.Random(3) != 0)
             return merges[size_t(random.Random(int32_t(equal)))];
+    }
+    if (merges.empty()) {
+        const std::vector<TChosenMove> keyed = KeyboardMerges(level, types);
+        if (!keyed.empty()) return keyed.front();
     }
     // A scarab's turn; on a board without any merge, half the time a move the rules refuse
     // instead, after which the rules renew the board.

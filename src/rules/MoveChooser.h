@@ -15,6 +15,9 @@ struct TChosenMove {
     enum TKind { None, Merge, Object } Kind = None;
     TCell From, To;  // a merge moves From into To; an object click uses From
     int Worth = 0;
+    // A merge only the keyboard makes: between near cells that are no neighbours, or with the
+    // bottom row, which takes no clicks.
+    bool ByKeys = false;
 };
 
 // The board is quiet: nothing merging, breaking, falling, sliding or hidden at `now`, so a move
@@ -29,6 +32,10 @@ bool MergeAllowed(const TFish& from, const TFish& to, const TFishkaTypes& types)
 std::vector<TChosenMove> RankMerges(const TLevel& level, const TFishkaTypes& types);
 
 // The move to make now: the best merge (a random one among equals), else a click on a pyramid
-// or cobra, else a scarab's turn, else a merge the rules refuse (worth -1), which makes
-// the rules renew a board without moves; None when the board has no two neighbouring fishkas.
-TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random);
+// or cobra, else the best merge only the keyboard makes (the rules renew a board only when no
+// input has a move left), else a scarab's turn, else a merge the rules refuse (worth -1), which
+// makes the rules renew a board without moves; None when the board has no two neighbouring
+// fishkas.
+// Without `useObjects` the objects are never clicked: the best merge is made whatever its worth.
+TChosenMove ChooseMove(const TLevel& level, const TFishkaTypes& types, IRandom& random,
+                       bool useObjects = true);

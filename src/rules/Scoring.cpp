@@ -41,7 +41,9 @@ void TPlayRules::TickPharaohTimer(uint32_t now) {
                              : level.Progress >= 2 ? rate
                                                    : RoundHalfEven(2.0 * rate / 3.0);
         game.Mood = std::max(game.Mood - fall, 0);
-        if (game.GameMode == 1 && game.Mood < 148) game.Mood = 149;  // Relax: never angry
+        // Relax: never angry. A mood of exactly 148 is the angry state too, so it is lifted as
+        // well; otherwise a fall that lands on 148 would drain the bar and lose the level.
+        if (game.GameMode == 1 && game.Mood <= 148) game.Mood = 149;
         const int state = MoodStateOf(game.Mood);
         if (state >= 0 && state != game.MoodState) {
             game.MoodState = state;

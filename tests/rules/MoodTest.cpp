@@ -62,6 +62,21 @@ TEST_F(MoodTest, RelaxKeepsThePharaohFromAnger) {
     EXPECT_EQ(play_.Game.MoodState, 1);
 }
 
+TEST_F(MoodTest, InRelaxAFallLandingOnTheAngryThresholdIsLiftedToo) {
+    // 158 - 10 is exactly 148, the angry state's top: in Action he turns angry, in Relax not.
+    for (uint8_t mode : {0, 1}) {
+        play_.Game.GameMode = mode;
+        play_.Level.DecPerSecond = 10;
+        play_.Level.Progress = 2;
+        play_.Game.Mood = 158;
+        play_.Game.MoodState = 1;
+        play_.Game.MoodTickTime = play_.Game.MoodHoldUntil = -1;
+        rules_.TickPharaohTimer(now_ + 1001);
+        EXPECT_EQ(play_.Game.Mood, mode == 1 ? 149 : 148) << int(mode);
+        EXPECT_EQ(play_.Game.MoodState, mode == 1 ? 1 : 0) << int(mode);
+    }
+}
+
 TEST_F(MoodTest, TheAngryPharaohDrainsTheBarUntilTheLevelIsLost) {
     play_.Level.Goal = 20;
     play_.Level.DownScarabPerSecond = 10;

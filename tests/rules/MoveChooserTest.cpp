@@ -76,6 +76,30 @@ TEST_F(MoveChooserTest, WithoutMergesAPyramidIsClickedElseARefusedMoveIsTried) {
     EXPECT_EQ(move.From, (TCell{4, 3}));
 }
 
+TEST_F(MoveChooserTest, WithoutMouseMovesAMergeOnlyTheKeyboardReachesIsMadeWithKeys) {
+    // The rules renew a board only when no input has a move left: near cells that are no
+    // neighbours, and the bottom row, are the keyboard's.
+    struct Case {
+        const char* what;
+        TCell a, b;
+    };
+    const Case cases[] = {{"near cells", {4, 4}, {5, 3}}, {"the bottom row", {5, 8}, {5, 9}}};
+    for (const Case& c : cases) {
+        Shape(3, 9, 2, 9);
+        Put(c.a, 0, 0, "1");
+        Put(c.b, 0, 0, "23");
+        ASSERT_TRUE(rules_.AnyMoveLeft()) << c.what;
+        ASSERT_TRUE(RankMerges(play_.Level, types_).empty()) << c.what;
+        TKelRandom random(1);
+        const TChosenMove move = ChooseMove(play_.Level, types_, random, /*useObjects=*/false);
+        EXPECT_EQ(move.Kind, TChosenMove::Merge) << c.what;
+        EXPECT_TRUE(move.ByKeys) << c.what;
+        EXPECT_GE(move.Worth, 1000) << c.what;  // it completes
+        EXPECT_TRUE((move.From == c.a && move.To == c.b) || (move.From == c.b && move.To == c.a))
+            << c.what;
+    }
+}
+
 TEST_F(MoveChooserTest, MovesGoFromTheSelectedCellToItsNeighbours) {
     // Column 13 is never a right-hand neighbour: (13, 4) may move into (12, 4), not back.
     Shape(11, 13, 2, 7);

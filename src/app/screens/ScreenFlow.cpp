@@ -100,6 +100,7 @@ void TScreenFlow::DrawFrame() {
     s_.Interface.CollectDirtyRects(changed);
     for (const TRect& rect : changed) s_.Redraw.FillRect(rect);
     s_.Interface.ClearDirty();
+    if (!s_.ComposeFrames) return;
     if (IScreen* screen = Current()) screen->Draw();
     s_.FrameRate.CountFrame();
 }

@@ -15,7 +15,7 @@ std::string Shown(const std::string& window) {
 
 }  // namespace
 
-TGameSnapshot TakeSnapshot(TKelGameEngine& game) {
+TGameSnapshot TakeSnapshot(TKelGameEngine& game, bool captions) {
     TGameSnapshot snapshot;
     snapshot.Closed = game.Closed();
     snapshot.Running = game.IdleInstalled();
@@ -27,7 +27,7 @@ TGameSnapshot TakeSnapshot(TKelGameEngine& game) {
     const TKelInterfaceEngine& ui = game.Services().Interface;
     for (const TKelForm* form : ui.ModalStack()) snapshot.Windows.push_back(form->Name());
     for (const auto& object : ui.Objects())
-        if (object->GetClass().FindProperty("Caption"))
+        if (captions && object->GetClass().FindProperty("Caption"))
             snapshot.Captions[object->Name()] =
                 ValueToText(ui.GetProperty(object->Name(), "Caption"));
     snapshot.TutorialPopup = game.ShownTutorialPopup();

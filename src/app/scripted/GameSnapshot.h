@@ -34,7 +34,9 @@ struct TGameSnapshot {
     const TRedrawGrid* Redraw = nullptr;        // the screen tiles marked for presenting
 };
 
-TGameSnapshot TakeSnapshot(TKelGameEngine& game);
+// Without `captions` the widgets' captions, the costly part, are left empty: for a player that
+// looks at the board every pass.
+TGameSnapshot TakeSnapshot(TKelGameEngine& game, bool captions = true);
 
 // Where a left click presses the widget `name`: the centre of a visible widget whose window is
 // on the stack. Empty when it can be pressed, else why not.

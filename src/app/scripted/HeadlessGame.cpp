@@ -15,6 +15,7 @@ THeadlessGame::THeadlessGame(const THeadlessConfig& config)
     game_ = std::make_unique<TKelGameEngine>(platform_,
                                              TGameFolders{config.DataFolder, config.UserFolder});
     game_->Services().Options.FullScreenForRun = config.FullScreen;
+    game_->Services().ComposeFrames = config.ComposeFrames;
 }
 
 void THeadlessGame::Start() {

@@ -30,6 +30,9 @@ struct THeadlessConfig {
     bool RegistryInUserFolder = false;
     // The window mode of this run (0 window, 1 full screen); none: the stored option.
     std::optional<int> FullScreen = std::nullopt;
+    // Passes compose and present frames; off for a player that needs no pictures, which plays
+    // the same game many times faster.
+    bool ComposeFrames = true;
 };
 
 class THeadlessGame {
@@ -74,8 +77,8 @@ class THeadlessGame {
     // yet or the file cannot be written.
     bool SaveFrame(const std::string& path) const;
 
-    // What there is to see now.
-    TGameSnapshot Snapshot() { return TakeSnapshot(*game_); }
+    // What there is to see now; the widgets' captions only with `captions`.
+    TGameSnapshot Snapshot(bool captions = true) { return TakeSnapshot(*game_, captions); }
 
     // Starts level `number` from the archive's entry `entry` as a new game does, without the
     // instructions, and shows the play window.
