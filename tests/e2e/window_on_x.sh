@@ -7,6 +7,9 @@
 # next start opens the window where and as large as it was left. Skipped (77) without the tools.
 set -euo pipefail
 game=$1
+# In a sanitizer build the leak check stays with the headless tests: here the game runs on the
+# desktop's X11 and D-Bus libraries, which keep allocations of their own until the process ends.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 for tool in Xvfb openbox xdotool xprop xwininfo import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
