@@ -81,7 +81,7 @@ int RunBoard(const ToolArgs& args) {
         std::fprintf(stderr, "usage: tervolin-tool %s\n", Usage);
         return 2;
     }
-    TToolGame tool(options.Archive, options.Seed, 10, options.Symbols);
+    TToolGame tool(options.Archive, options.Seed, {.PieceSymbols = options.Symbols});
     tool.StartLevel(options.Level);
     THeadlessGame& game = tool.Game();
 

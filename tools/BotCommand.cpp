@@ -134,8 +134,7 @@ int RunBot(const ToolArgs& args) {
     TBotGame played;
     int32_t score = 0;
     try {
-        TToolGame tool(options.Archive, options.Seed, PassMs, /*pieceSymbols=*/false,
-                       /*composeFrames=*/false);
+        TToolGame tool(options.Archive, options.Seed, {.PassMs = PassMs, .ComposeFrames = false});
         THeadlessGame& game = tool.Game();
         game.SetUpPlay().Game.GameMode = options.Mode;
         game.SetUpPlayer().ShowHints = false;

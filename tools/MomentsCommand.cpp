@@ -56,22 +56,8 @@ std::string PinnedLevel(int goal, const std::string& extra) {
 
 class TMoments {
   public:
-    TMoments(const std::string& archive, const std::string& out) : out_(out) {
-        std::error_code error;
-        if (!fs::is_regular_file(archive, error)) throw std::runtime_error("no archive " + archive);
-        const fs::path beside = fs::absolute(archive).parent_path();
-        const fs::path data = fs::path(scratch_.Path) / "data";
-        fs::create_directories(data);
-        fs::copy_file(archive, data / "game.zxc");
-        if (fs::is_regular_file(beside / "GameParams.xml", error))
-            fs::copy_file(beside / "GameParams.xml", data / "GameParams.xml");
-        if (fs::is_directory(beside / "lng", error))
-            fs::copy(beside / "lng", data / "lng", fs::copy_options::recursive);
-        game_ = std::make_unique<THeadlessGame>(
-            THeadlessConfig{data.string(), (fs::path(scratch_.Path) / "user").string(), 1, 10});
-        game_->Start();
-        if (game_->Snapshot().Closed) throw std::runtime_error("the game did not start");
-    }
+    TMoments(const std::string& archive, const std::string& out)
+        : out_(out), tool_(archive, 1, {.Languages = true}), game_(&tool_.Game()) {}
 
     void Run() {
         game_->Type(U"Ada");
@@ -92,7 +78,7 @@ class TMoments {
         Shot("map", 500);
 
         AddLevel("MomentsLoss.xml",
-                 PinnedLevel(30, "<Pharaoh DecPerSecond=\"500\" DownScarabPerSecond=\"3000\"/>"));
+                 PinnedLevel(30, "<Pharaoh DecPerSecond=\"200\" DownScarabPerSecond=\"3000\"/>"));
         game_->StartLevel(3, "MomentsLoss.xml");
         Await("level-lost", [this] { return Top() == "WGameOver"; });
         Shot("level-lost", 300);
@@ -129,8 +115,8 @@ class TMoments {
     }
 
     std::string out_;
-    TScratchFolder scratch_;
-    std::unique_ptr<THeadlessGame> game_;
+    TToolGame tool_;
+    THeadlessGame* game_;
 };
 
 int RunMoments(const ToolArgs& args) {

@@ -21,8 +21,7 @@ TScratchFolder::~TScratchFolder() {
     fs::remove_all(Path, error);
 }
 
-TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs, bool pieceSymbols,
-                     bool composeFrames) {
+TToolGame::TToolGame(const std::string& archive, uint64_t seed, const TToolGameSetUp& setUp) {
     std::error_code error;
     if (!fs::is_regular_file(archive, error)) throw std::runtime_error("no archive " + archive);
     // The game runs on a data folder of its own: the archive as "game.zxc" with the parameters
@@ -32,17 +31,20 @@ TToolGame::TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs,
     fs::copy_file(archive, data / "game.zxc");
     const fs::path params = fs::absolute(archive).parent_path() / "GameParams.xml";
     if (fs::is_regular_file(params, error)) fs::copy_file(params, data / "GameParams.xml");
+    const fs::path languages = fs::absolute(archive).parent_path() / "lng";
+    if (setUp.Languages && fs::is_directory(languages, error))
+        fs::copy(languages, data / "lng", fs::copy_options::recursive);
     // The options as a player's options file holds them.
     const fs::path user = fs::path(scratch_.Path) / "user";
     fs::create_directories(user);
-    if (pieceSymbols)
+    if (setUp.PieceSymbols)
         TMemoryStream(std::string("[Options]\r\nPieceSymbols=1\r\n"))
             .SaveToFile((user / "options.cfg").string());
     game_ = std::make_unique<THeadlessGame>(THeadlessConfig{.DataFolder = data.string(),
                                                             .UserFolder = user.string(),
                                                             .Seed = seed,
-                                                            .PassMs = passMs,
-                                                            .ComposeFrames = composeFrames});
+                                                            .PassMs = setUp.PassMs,
+                                                            .ComposeFrames = setUp.ComposeFrames});
     game_->Start();
     if (game_->Snapshot().Closed) {
         const auto& boxes = game_->System().MessageBoxes;

@@ -18,13 +18,19 @@ struct TScratchFolder {
     std::string Path;
 };
 
+// How a tool's game runs.
+struct TToolGameSetUp {
+    uint32_t PassMs = 10;       // game-clock milliseconds per pass
+    bool ComposeFrames = true;  // off: passes compose no frames (nothing to look at)
+    bool PieceSymbols = false;  // the option "Symbols on pieces"
+    bool Languages = false;     // the "lng" folder beside the archive comes along: the game
+                                // speaks the desktop's language, as on a first start
+};
+
 class TToolGame {
   public:
-    // Starts the game on a copy of the archive, with passes of `passMs` of game clock that
-    // compose frames unless `composeFrames` is off, and with the option "Symbols on pieces" when
-    // `pieceSymbols`; raises when it does not start.
-    TToolGame(const std::string& archive, uint64_t seed, uint32_t passMs = 10,
-              bool pieceSymbols = false, bool composeFrames = true);
+    // Starts the game on a copy of the archive, as `setUp` says; raises when it does not start.
+    TToolGame(const std::string& archive, uint64_t seed, const TToolGameSetUp& setUp = {});
     // Starts LEVEL (a level number, or the path of a level file on disk) as a new game does,
     // without the instructions; raises when it does not load.
     void StartLevel(const std::string& level);
