@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 
 #include "app/play/BoardGeometry.h"
@@ -101,7 +102,6 @@ void TGameScreen::DrawLevelLines(const std::string& surface) {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
 // The won level's bar swells once in this time.
 constexpr uint32_t FinishGlowPeriodMs = 700;
 constexpr uint32_t FinishGlowColour = 0xFFF4C8;
@@ -296,7 +296,8 @@ void TGameScreen::DrawFinishBar(const TEffectCanvas& canvas) {
         if (level.Celebrating) {
             // The won level's bar glows, its light swelling towards a pale gold and back.
             const double phase = double(canvas.Now % FinishGlowPeriodMs) / FinishGlowPeriodMs;
-            const auto glow = uint8_t(std::lround(90 * (0.5 - 0.5 * std::cos(2 * Pi * phase))));
+            const auto glow =
+                uint8_t(std::lround(90 * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * phase))));
             store.DrawWithAlphaChannel("FinishLight.png", "MemorySurface", 48, 460 - b, 255,
                                        &source, FinishGlowColour, glow);
             links_.Redraw.FillRect({19, 100, 108, 505});

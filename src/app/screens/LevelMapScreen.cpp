@@ -1,6 +1,7 @@
 #include "app/screens/LevelMapScreen.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "app/FrameParts.h"
 #include "app/GameWindows.h"
@@ -23,7 +24,7 @@ constexpr uint32_t PulsePeriodMs = 1000;
 
 uint8_t PulseAlpha(uint32_t now) {
     const double phase = double(now % PulsePeriodMs) / PulsePeriodMs;
-    return uint8_t(std::lround(60 + 195 * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * phase))));
+    return uint8_t(std::lround(60 + 195 * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * phase))));
 }
 
 }  // namespace
