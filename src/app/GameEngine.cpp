@@ -27,7 +27,7 @@
 namespace fs = std::filesystem;
 
 TKelGameEngine::TKelGameEngine(Platform& platform, TGameFolders folders)
-    : platform_(platform), s_(platform, std::move(folders)) {
+    : s_(platform, std::move(folders)) {
     s_.Presenter =
         std::make_unique<TBoardPresenter>(TBoardPresenterLinks{.Archive = s_.Archive,
                                                                .SurfaceStore = s_.Surfaces,
@@ -136,6 +136,11 @@ TKelGameEngine::~TKelGameEngine() {
 }
 
 void TKelGameEngine::Run() {
+    Start();
+    while (!closed_) RunOnce();
+}
+
+void TKelGameEngine::Start() {
     bool created = false;
     try {
         FormCreate();
@@ -144,24 +149,28 @@ void TKelGameEngine::Run() {
         AppException(error);
     }
     if (!created) Close();  // the game cannot run without what start-up loads
-    while (!closed_) RunOnce();
 }
 
 void TKelGameEngine::RunOnce() {
+    // One pass a frame period and the rest of it given back: a pass composes the whole frame,
+    // and the animations (the cursor's sparkle, the board's) change far less often than a
+    // free-running loop would look, so an idle screen costs almost nothing.
+    const uint32_t start = s_.Os.System.Ticks();
+    RunFrame();
+    if (closed_) return;
+    if (!idleInstalled_) {
+        s_.Os.System.Sleep(10);  // inactive: no passes, only events
+        return;
+    }
+    const uint32_t spent = s_.Os.System.Ticks() - start;
+    if (spent < FramePeriodMs) s_.Os.System.Sleep(FramePeriodMs - spent);
+}
+
+void TKelGameEngine::RunFrame() {
     TEvent event;
     while (!closed_ && s_.Os.Events.Poll(event)) Dispatch(event);
-    if (closed_) return;
-    if (idleInstalled_) {
-        // One pass a frame period and the rest of it given back: a pass composes the whole
-        // frame, and the animations (the cursor's sparkle, the board's) change far less often
-        // than a free-running loop would look, so an idle screen costs almost nothing.
-        const uint32_t start = s_.Os.System.Ticks();
-        Pass();
-        const uint32_t spent = s_.Os.System.Ticks() - start;
-        if (spent < FramePeriodMs) s_.Os.System.Sleep(FramePeriodMs - spent);
-    } else {
-        s_.Os.System.Sleep(10);  // inactive: no passes, only events
-    }
+    if (closed_ || !idleInstalled_) return;
+    Pass();
 }
 
 void TKelGameEngine::Dispatch(const TEvent& event) {

@@ -31,11 +31,16 @@ class TKelGameEngine {
     TKelGameEngine(Platform& platform, TGameFolders folders);
     ~TKelGameEngine();
 
-    // The message loop of a real window: dispatches events and runs passes until the window
-    // is closed.
+    // The message loop of a real window: starts the game, then dispatches events and runs
+    // passes until the window is closed.
     void Run();
+    // FormCreate inside the error handler; a game that cannot start closes its window.
+    void Start();
     // One turn of that loop: the waiting events, then a pass (or a pause while inactive).
     void RunOnce();
+    // The waiting events, then a pass while the idle handler is installed; no waiting: for a
+    // host that calls it once a frame itself (the web page's animation frames).
+    void RunFrame();
     // One event, or one idle pass when the idle handler is installed, inside the application's
     // error handler: an error goes to AppException and the game goes on.
     void Dispatch(const TEvent& event);
@@ -76,7 +81,6 @@ class TKelGameEngine {
     void OnDeactivate();
     void OnResumeMessage();
 
-    Platform& platform_;
     TGameServices s_;
     std::unique_ptr<THostDrawing> host_;
     std::unique_ptr<TWindowInput> input_;

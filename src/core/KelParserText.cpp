@@ -1,7 +1,9 @@
 // Text functions of the XML dialect. Relies on the standard library only.
 #include "core/KelParserText.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 int PosFrom(const std::string& sub, const std::string& text, int start) {
     if (sub.empty() || text.empty()) return 0;
@@ -97,9 +99,19 @@ double TextToFloat(const std::string& text) {
     }
     if (i != number.size()) return 0;
     double value = 0;
+#ifdef _LIBCPP_VERSION
+    // libc++ (the web page's standard library) has no floating-point from_chars; its C library
+    // has only the "C" locale, so strtod reads the same text the same way.
+    const std::string digitsText = number.substr(mantissa);
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtod(digitsText.c_str(), &stop);
+    if (errno == ERANGE || stop != digitsText.c_str() + digitsText.size()) return 0;
+#else
     const char* begin = number.data() + mantissa;
     const auto result = std::from_chars(begin, number.data() + number.size(), value);
     if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return 0;
+#endif
     return number[0] == '-' ? -value : value;
 }
 

@@ -98,6 +98,14 @@ static bool SyncFolderOf(const std::string& path) {
     return synced;
 }
 
+namespace {
+uint64_t filesReplaced = 0;
+}  // namespace
+
+uint64_t FilesReplaced() {
+    return filesReplaced;
+}
+
 void WriteFileAtomically(const std::string& path,
                          std::span<const std::span<const uint8_t>> pieces) {
     const std::string temporary = path + ".part";
@@ -121,6 +129,7 @@ void WriteFileAtomically(const std::string& path,
         ::unlink(temporary.c_str());
         throw FileError("Cannot write", path, error);
     }
+    ++filesReplaced;
     // The rename lives in the folder's entries: until they reach the disk, a power cut can still
     // bring back the old file, or none.
     if (!SyncFolderOf(path)) throw FileError("Cannot sync the folder of", path, errno);

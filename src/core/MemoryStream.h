@@ -56,3 +56,6 @@ void WriteFileAtomically(const std::string& path, std::span<const std::span<cons
 // Replaces `fileName` atomically with the text as WriteFileAtomically does; false when that
 // fails, with errno telling why.
 bool WriteTextFileAtomically(const std::string& fileName, const std::string& text);
+// How many files WriteFileAtomically has put in place since the program started, whether or not
+// the folder's sync then failed: the web page writes its storage back when the count moves.
+uint64_t FilesReplaced();

@@ -1,9 +1,10 @@
 // AVX2 row kernels: eight pixels (alpha draw) or 64 bytes (add, copy) per step. The functions
 // are compiled for AVX2 one by one (target attribute), never the whole program, and are handed
-// out only when the processor reports AVX2.
-#include <immintrin.h>
-
+// out only when the processor reports AVX2. Other processors (WebAssembly) have none.
 #include "graphics/RowKernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 
 #define TERVOLIN_AVX2 __attribute__((target("avx2")))
 
@@ -115,3 +116,8 @@ const TRowKernels* TRowKernels::Avx2() {
     static const bool supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }
+#else
+const TRowKernels* TRowKernels::Avx2() {
+    return nullptr;
+}
+#endif

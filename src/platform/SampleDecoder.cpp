@@ -3,7 +3,7 @@
 // SDL_AudioCVT to reach 44.1 kHz stereo float.
 #include "platform/SampleDecoder.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>

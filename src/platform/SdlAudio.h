@@ -4,7 +4,7 @@
 // through the log callback and every later call has no effect (loads give handle 0).
 #pragma once
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <functional>
 #include <string>

@@ -6,6 +6,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The usable area of every display, in desktop coordinates.
 std::vector<TRect> UsableDesktops() {
     std::vector<TRect> desktops;
@@ -16,6 +17,7 @@ std::vector<TRect> UsableDesktops() {
     }
     return desktops;
 }
+#endif
 
 SDL_Rect ToSdl(const TRect& rect) {
     return {rect.Left, rect.Top, rect.Width(), rect.Height()};
@@ -31,6 +33,15 @@ SdlDisplay::~SdlDisplay() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+#ifdef __EMSCRIPTEN__
+// On a web page the window is the page's 800x600 canvas, which the page scales with its style
+// (and SDL maps the mouse through that scale); there is no desktop to place it on.
+void SdlDisplay::ShowWindow(bool, const TWindowPlace&) {
+    if (!window_) window_ = SDL_CreateWindow(caption_.c_str(), 0, 0, ScreenWidth, ScreenHeight, 0);
+    fullScreen_ = false;
+    windowed_ = {0, 0, ScreenWidth, ScreenHeight};
+}
+#else
 void SdlDisplay::ShowWindow(bool fullScreen, const TWindowPlace& wanted) {
     TWindowPlace place = PlaceWindow(wanted, UsableDesktops());
     const int x = place.X < 0 ? int(SDL_WINDOWPOS_CENTERED) : place.X;
@@ -52,6 +63,7 @@ void SdlDisplay::ShowWindow(bool fullScreen, const TWindowPlace& wanted) {
     SDL_RaiseWindow(window_);
     windowed_ = place;
 }
+#endif
 
 void SdlDisplay::SettlePosition(int x, int y) {
     // A window manager may put its frame's corner where the client area was asked to go when the
@@ -201,6 +213,9 @@ void SdlDisplay::SetCaption(const std::string& caption) {
 
 void SdlDisplay::ShowProgress(const std::string& title, const uint32_t* pixels, int width,
                               int height) {
+#ifdef __EMSCRIPTEN__
+    return;  // the page has one canvas, the game's; the page shows its own loading progress
+#endif
     if (width <= 0 || height <= 0) return;
     if (!progress_) {
         progress_ = SDL_CreateWindow(title.c_str(), int(SDL_WINDOWPOS_CENTERED),

@@ -2,10 +2,14 @@
 #include "platform/SdlSystem.h"
 
 #include <SDL2/SDL.h>
-#include <spawn.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +19,9 @@
 #include "platform/MachineInfo.h"
 #include "platform/Paths.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 SdlSystem::SdlSystem(const std::string& userFolder, LogSink log)
     : registry_(JoinPath(userFolder, "registry.ini")), log_(std::move(log)) {}
@@ -51,6 +57,19 @@ void SdlSystem::SetClipboardText(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
 }
 
+#ifdef __EMSCRIPTEN__
+// On a web page a link opens in a new tab of the browser, and there is no desktop pictures
+// folder: pictures go to the (browser-stored) home folder.
+bool SdlSystem::OpenLink(const std::string& link) {
+    EM_ASM(window.open(UTF8ToString($0), "_blank", "noopener"), link.c_str());
+    return true;
+}
+
+std::string SdlSystem::PicturesFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+#else
 bool SdlSystem::OpenLink(const std::string& link) {
     // Started directly with the link as its only argument: no shell ever sees the text.
     char program[] = "xdg-open";
@@ -107,6 +126,8 @@ std::string SdlSystem::PicturesFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
 }
+
+#endif
 
 std::string SdlSystem::RegistryValue(const std::string& key, const std::string& name) {
     return registry_.Read(key, name);
