@@ -28,10 +28,11 @@ sudo=()
 log() { echo "web: $*"; }
 seconds() { date +%s; }
 
-# The tools: emscripten, dpkg-source for the source packages, and autotools-dev's config.sub,
-# which knows emscripten (the packages' own copies predate it).
+# The tools: emscripten, the build tools the libraries' builds run, dpkg-source for the source
+# packages, and autotools-dev's config.sub, which knows emscripten (the packages' own copies
+# predate it).
 missing=()
-for pkg in emscripten dpkg-dev autotools-dev python3; do
+for pkg in emscripten cmake make pkg-config dpkg-dev autotools-dev python3; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
 if ((${#missing[@]})); then

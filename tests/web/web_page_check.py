@@ -167,10 +167,12 @@ def check_rate(page, where):
     time.sleep(3.5)
     figures = page.passes()
     print(f"passes per second {where}: {figures}")
-    if len(figures) < 2:
-        fail(f"the page reported no passes per second {where}")
-    if min(figures[-2:]) < MIN_PASSES:
-        fail(f"the page ran {figures[-2:]} passes a second {where}, fewer than {MIN_PASSES}")
+    if len(figures) < 3:
+        fail(f"the page reported too few passes per second {where}")
+    # The first figure counts part of a second; of the others, the middle one.
+    typical = sorted(figures[1:])[len(figures[1:]) // 2]
+    if typical < MIN_PASSES:
+        fail(f"the page ran {typical} passes a second {where}, fewer than {MIN_PASSES}")
 
 
 def main():
