@@ -152,9 +152,10 @@ void TKelGameEngine::RunOnce() {
     while (!closed_ && s_.Os.Events.Poll(event)) Dispatch(event);
     if (closed_) return;
     if (idleInstalled_) {
-        // One pass a frame period and the rest of it given back: a pass composes the whole
-        // frame, and the animations (the cursor's sparkle, the board's) change far less often
-        // than a free-running loop would look, so an idle screen costs almost nothing.
+        // One pass a frame period and the rest of it given back: a pass composes only the
+        // tiles that changed, and the animations (the cursor's sparkle, the board's) change far
+        // less often than a free-running loop would look, so an idle screen costs almost
+        // nothing.
         const uint32_t start = s_.Os.System.Ticks();
         Pass();
         const uint32_t spent = s_.Os.System.Ticks() - start;
@@ -377,6 +378,7 @@ void TKelGameEngine::AppIdle(bool& done) {
         return;
     }
     done = false;
+    redrawRects_.clear();
     s_.Now = s_.Os.System.Ticks();
     s_.Files->ShowNextFileProblem();
     if (s_.Os.Display.IsOpen()) TickTimer(s_.Now);
@@ -398,7 +400,6 @@ void TKelGameEngine::AppIdle(bool& done) {
             }
         }
         s_.PrevMousePos = s_.MousePos;
-        redrawRects_.clear();
         UpdateFrameRate(s_.Os.System.Ticks());
     }
     s_.PreviousTick = s_.Now;

@@ -11,7 +11,8 @@ class THeadlessScriptHost : public IScriptHost {
     // Starts the game: start-up and the first activation.
     explicit THeadlessScriptHost(const THeadlessConfig& config);
     void Send(const TEvent& event) override { game_.Send(event); }
-    TGameSnapshot Snapshot() override { return game_.Snapshot(); }
+    // A script reads no captions; without them a snapshot costs next to nothing each pass.
+    TGameSnapshot Snapshot() override { return game_.Snapshot(false); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(game_.Engine(), name, at);
     }
@@ -35,7 +36,7 @@ class TWindowScriptHost : public IScriptHost {
     void Send(const TEvent& event) override {
         if (!engine_.Closed()) engine_.Dispatch(event);
     }
-    TGameSnapshot Snapshot() override { return TakeSnapshot(engine_); }
+    TGameSnapshot Snapshot() override { return TakeSnapshot(engine_, false); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(engine_, name, at);
     }
