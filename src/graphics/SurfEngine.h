@@ -171,7 +171,8 @@ class TSurfEngine {
 
     // --- composing only the changed parts of a frame ---
     // From RecordFrame on, the blits, blends, fills, shaders and lines above are kept in order
-    // instead of run. PlayFrame runs them, limiting what they draw on the surface `frame` to the
+    // instead of run (with copies of their rectangles and glyphs; a tint table must last until
+    // the play). PlayFrame runs them, limiting what they draw on the surface `frame` to the
     // rectangles of `clip` (inclusive, not overlapping; drawing on other surfaces is not
     // limited), and ends the recording. Inside the clip every pixel comes out as if the
     // operations had run at once; outside it the frame keeps its pixels. Any other change to the
