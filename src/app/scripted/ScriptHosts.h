@@ -13,6 +13,7 @@ class THeadlessScriptHost : public IScriptHost {
     void Send(const TEvent& event) override { game_.Send(event); }
     // A script reads no captions; without them a snapshot costs next to nothing each pass.
     TGameSnapshot Snapshot() override { return game_.Snapshot(false); }
+    bool Closed() override { return game_.Engine().Closed(); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(game_.Engine(), name, at);
     }
@@ -37,6 +38,7 @@ class TWindowScriptHost : public IScriptHost {
         if (!engine_.Closed()) engine_.Dispatch(event);
     }
     TGameSnapshot Snapshot() override { return TakeSnapshot(engine_, false); }
+    bool Closed() override { return engine_.Closed(); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(engine_, name, at);
     }
