@@ -227,6 +227,12 @@ void SdlDisplay::ShowProgress(const std::string& title, const uint32_t* pixels, 
         progress_ = SDL_CreateWindow(title.c_str(), int(SDL_WINDOWPOS_CENTERED),
                                      int(SDL_WINDOWPOS_CENTERED), width, height, SDL_WINDOW_SHOWN);
         if (!progress_) return;  // no window: the work goes on without one
+        // SDL decides at the first window surface how every later one is made. Left to itself
+        // it makes them OpenGL textures, and the main window's software renderer (Open) would
+        // then present every frame through OpenGL for the whole session: with a software GL
+        // driver, as on a virtual X server, half a core at rest. Plain window surfaces, as Open
+        // asks for its software renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetWindowTitle(progress_, title.c_str());
     if (SDL_Surface* surface = SDL_GetWindowSurface(progress_)) {
