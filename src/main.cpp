@@ -60,7 +60,7 @@ std::optional<TGameScript> ReadScript(const TGameCommandLine& args) {
 }
 
 int RunScript(IScriptHost& host, const TGameScript& script, const TGameCommandLine& args) {
-    if (host.Snapshot().Closed) {
+    if (host.Closed()) {
         std::fprintf(stderr, "Tervolin did not start; its log tells why\n");
         return ScriptGameFailed;
     }

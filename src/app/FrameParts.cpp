@@ -10,7 +10,8 @@ void DrawBackgroundByGrid(TGameServices& s_) {
         // The play states restore the whole background, a little wider than the screen on the
         // left for pictures that reach past its edge. So do the others while windows are shown:
         // the windows are drawn whole every frame, and their soft edges must not pile up on
-        // themselves.
+        // themselves. The frame keeps only the marked tiles of this drawing (DrawFrame), so the
+        // whole background costs only the copy of those.
         const bool whole = s_.Flow->State() == gsGame || s_.Flow->State() == gsPause ||
                            !s_.Interface.ModalStack().empty();
         if (whole) {

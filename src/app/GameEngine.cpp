@@ -152,9 +152,9 @@ void TKelGameEngine::Start() {
 }
 
 void TKelGameEngine::RunOnce() {
-    // One pass a frame period and the rest of it given back: a pass composes the whole frame,
-    // and the animations (the cursor's sparkle, the board's) change far less often than a
-    // free-running loop would look, so an idle screen costs almost nothing.
+    // One pass a frame period and the rest of it given back: a pass composes only the tiles
+    // that changed, and the animations (the cursor's sparkle, the board's) change far less often
+    // than a free-running loop would look, so an idle screen costs almost nothing.
     const uint32_t start = s_.Os.System.Ticks();
     RunFrame();
     if (closed_) return;
@@ -386,6 +386,7 @@ void TKelGameEngine::AppIdle(bool& done) {
         return;
     }
     done = false;
+    redrawRects_.clear();
     s_.Now = s_.Os.System.Ticks();
     s_.Files->ShowNextFileProblem();
     if (s_.Os.Display.IsOpen()) TickTimer(s_.Now);
@@ -407,7 +408,6 @@ void TKelGameEngine::AppIdle(bool& done) {
             }
         }
         s_.PrevMousePos = s_.MousePos;
-        redrawRects_.clear();
         UpdateFrameRate(s_.Os.System.Ticks());
     }
     s_.PreviousTick = s_.Now;

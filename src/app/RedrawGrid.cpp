@@ -45,6 +45,36 @@ std::vector<TRect> TRedrawGrid::MakeRects() {
     return rects;
 }
 
+std::vector<TRect> TRedrawGrid::MarkedRects() const {
+    std::vector<TRect> rects;
+    // The rectangles that reach the row above, each ending at a run of it.
+    std::vector<size_t> open, next;
+    for (int j = 1; j <= Rows; ++j) {
+        next.clear();
+        for (int i = 1; i <= Columns;) {
+            if (tiles_[Index(i, j)] == 0) {
+                ++i;
+                continue;
+            }
+            const int start = i;
+            while (i <= Columns && tiles_[Index(i, j)] > 0) ++i;
+            const TRect run = RunRect(start, i - 1, j);
+            auto same = std::find_if(open.begin(), open.end(), [&](size_t k) {
+                return rects[k].Left == run.Left && rects[k].Right == run.Right;
+            });
+            if (same != open.end()) {
+                rects[*same].Bottom = run.Bottom;
+                next.push_back(*same);
+            } else {
+                next.push_back(rects.size());
+                rects.push_back(run);
+            }
+        }
+        open.swap(next);
+    }
+    return rects;
+}
+
 void TRedrawGrid::RestoreRuns(const std::function<void(const TRect&)>& restore) {
     ForEachRun([&](int a, int b, int j) {
         restore(RunRect(a, b, j));

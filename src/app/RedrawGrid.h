@@ -24,6 +24,9 @@ class TRedrawGrid {
     // The runs of marked tiles, row by row, as rectangles (at most 600); every marked tile is
     // aged by one.
     std::vector<TRect> MakeRects();
+    // The marked tiles as rectangles that do not overlap (runs of a row, joined with the same
+    // runs of the rows below); the tiles stay as they are. A frame composes only these.
+    std::vector<TRect> MarkedRects() const;
     // Hands the rectangle of every run of marked tiles to `restore` (which copies the background
     // there); the tile where a run ends (the first one after it, or the last of the row) is set
     // to 1.

@@ -1,10 +1,12 @@
 // The store's blits and blends by surface name: rectangle adjustment and clipping, then the
 // pixel operations for the display's pixel size. Every rectangle may come from data, so each is
 // clipped to the surfaces it reads and writes; a rectangle already inside both draws exactly
-// what the unclipped arithmetic would.
+// what the unclipped arithmetic would. While a frame is recorded each operation is kept with
+// copies of its arguments; while it is played, what lands on the frame is limited to its clip.
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "graphics/SurfEngine.h"
 
@@ -19,16 +21,33 @@ int Sat(int64_t value) {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
+std::optional<TRect> Copied(const TRect* rect) {
+    return rect ? std::optional<TRect>(*rect) : std::nullopt;
+}
+
+// The kept rectangle as the operation takes it: a pointer to a copy of its own, or none.
+TRect* Given(std::optional<TRect>& rect) {
+    return rect ? &*rect : nullptr;
+}
+
 }  // namespace
 
 void TSurfEngine::DrawSurface(const std::string& source, const std::string& dest, int x, int y,
-                              TRect* rect, uint32_t) {
+                              TRect* rect, uint32_t flags) {
+    if (Kept([=, this, kept = Copied(rect)]() mutable {
+            DrawSurface(source, dest, x, y, Given(kept), flags);
+        }))
+        return;
     TSurface* s = FindSurface(source);
     TSurface* d = FindSurface(dest);
     if (s && d) CopyOpaque(*s, *d, x, y, rect);
 }
 
-void TSurfEngine::DrawSurfaceInd(int source, int dest, int x, int y, TRect* rect, uint32_t) {
+void TSurfEngine::DrawSurfaceInd(int source, int dest, int x, int y, TRect* rect, uint32_t flags) {
+    if (Kept([=, this, kept = Copied(rect)]() mutable {
+            DrawSurfaceInd(source, dest, x, y, Given(kept), flags);
+        }))
+        return;
     const int count = int(Surfaces.size());
     if (source < 0 || source >= count || dest < 0 || dest >= count) return;
     CopyOpaque(Surfaces[size_t(source)], Surfaces[size_t(dest)], x, y, rect);
@@ -58,13 +77,20 @@ void TSurfEngine::CopyOpaque(TSurface& source, TSurface& dest, int x, int y, TRe
     if (x > ScreenWidth || y > ScreenHeight) return;
     if (area.IsEmpty() || area.Right >= source.Width || area.Bottom >= source.Height) return;
     if (int64_t(x) + area.Width() > dest.Width || int64_t(y) + area.Height() > dest.Height) return;
-    CopyArea(dest.View(), x, y, source.View(), area, PixelFormat.BytesPerPixel(), *Kernels);
+    ForEachClipped(dest, x, y, area, [&](int px, int py, const TRect& part) {
+        CopyArea(dest.View(), px, py, source.View(), part, PixelFormat.BytesPerPixel(), *Kernels);
+    });
 }
 
 void TSurfEngine::DrawWithAlphaChannel(const std::string& source, const std::string& dest, int x,
                                        int y, uint8_t opacity, TRect* rect, uint32_t color,
                                        uint8_t amount, const uint8_t* table, bool centred) {
     if (opacity == 0) return;
+    if (Kept([=, this, kept = Copied(rect)]() mutable {
+            DrawWithAlphaChannel(source, dest, x, y, opacity, Given(kept), color, amount, table,
+                                 centred);
+        }))
+        return;
     TSurface* s = FindSurface(source);
     if (!s) return;
     if (centred) {
@@ -81,17 +107,25 @@ void TSurfEngine::DrawWithAlphaChannel(const std::string& source, const std::str
     TRect area = rect ? *rect : TRect{0, 0, s->Width - 1, s->Height - 1};
     if (!ClipToSurfaces(area, x, y, s->Width, s->Height, d->Width, d->Height)) return;
     const TTint tint{color, amount, table};
-    if (Wide(PixelFormat)) {
-        AlphaDraw<uint32_t>(d->View(), x, y, s->View(), area, opacity, tint, PixelFormat, *Kernels);
-    } else {
-        AlphaDraw<uint16_t>(d->View(), x, y, s->View(), area, opacity, tint, PixelFormat, *Kernels);
-    }
+    ForEachClipped(*d, x, y, area, [&](int px, int py, const TRect& part) {
+        if (Wide(PixelFormat)) {
+            AlphaDraw<uint32_t>(d->View(), px, py, s->View(), part, opacity, tint, PixelFormat,
+                                *Kernels);
+        } else {
+            AlphaDraw<uint16_t>(d->View(), px, py, s->View(), part, opacity, tint, PixelFormat,
+                                *Kernels);
+        }
+    });
 }
 
 void TSurfEngine::DrawWithAlphaChannelInReal(const std::string& source, const std::string& dest,
                                              double x, double y, uint8_t opacity, TRect* rect,
                                              uint32_t color, uint8_t amount) {
     if (opacity == 0) return;
+    if (Kept([=, this, kept = Copied(rect)]() mutable {
+            DrawWithAlphaChannelInReal(source, dest, x, y, opacity, Given(kept), color, amount);
+        }))
+        return;
     TSurface* s = FindSurface(source);
     if (!s) return;
     // Positions far outside any surface draw nothing; this also keeps the truncation defined.
@@ -119,18 +153,26 @@ void TSurfEngine::DrawWithAlphaChannelInReal(const std::string& source, const st
     // drawn part to the destination and the drawn part plus its neighbours to the source.
     TRect drawn{area.Left, area.Top, area.Right - 1, area.Bottom - 1};
     if (!ClipToSurfaces(drawn, ix, iy, s->Width - 1, s->Height - 1, d->Width, d->Height)) return;
-    const TRect clipped{drawn.Left, drawn.Top, drawn.Right + 1, drawn.Bottom + 1};
-    if (Wide(PixelFormat)) {
-        AlphaDrawReal<uint32_t>(d->View(), ix, iy, s->View(), clipped, fx, fy, opacity, color,
-                                amount, PixelFormat);
-    } else {
-        AlphaDrawReal<uint16_t>(d->View(), ix, iy, s->View(), clipped, fx, fy, opacity, color,
-                                amount, PixelFormat);
-    }
+    ForEachClipped(*d, ix, iy, drawn, [&](int px, int py, const TRect& part) {
+        const TRect clipped{part.Left, part.Top, part.Right + 1, part.Bottom + 1};
+        if (Wide(PixelFormat)) {
+            AlphaDrawReal<uint32_t>(d->View(), px, py, s->View(), clipped, fx, fy, opacity, color,
+                                    amount, PixelFormat);
+        } else {
+            AlphaDrawReal<uint16_t>(d->View(), px, py, s->View(), clipped, fx, fy, opacity, color,
+                                    amount, PixelFormat);
+        }
+    });
 }
 
 void TSurfEngine::DrawText(const std::string& fontPicture, const std::string& dest, int count,
                            const TCharsRect* placements) {
+    if (recording_ && placements && count > 0) {
+        Kept([=, this, kept = std::vector<TCharsRect>(placements, placements + count)] {
+            DrawText(fontPicture, dest, count, kept.data());
+        });
+        return;
+    }
     TSurface* s = FindSurface(fontPicture);
     TSurface* d = FindSurface(dest);
     if (!s || !s->HasAlpha() || !d || !s->HasSurface() || !d->HasSurface() || !placements) return;
@@ -147,13 +189,15 @@ void TSurfEngine::DrawText(const std::string& fontPicture, const std::string& de
         int x = Sat(gx), y = Sat(gy);
         if (!ClipToSurfaces(drawn, x, y, s->Width, s->Height, d->Width, d->Height)) continue;
         const TTint tint{glyph.Color, 1, nullptr};
-        if (Wide(PixelFormat)) {
-            AlphaDraw<uint32_t>(d->View(), x, y, s->View(), drawn, glyph.Alpha, tint, PixelFormat,
-                                *Kernels);
-        } else {
-            AlphaDraw<uint16_t>(d->View(), x, y, s->View(), drawn, glyph.Alpha, tint, PixelFormat,
-                                *Kernels);
-        }
+        ForEachClipped(*d, x, y, drawn, [&](int px, int py, const TRect& part) {
+            if (Wide(PixelFormat)) {
+                AlphaDraw<uint32_t>(d->View(), px, py, s->View(), part, glyph.Alpha, tint,
+                                    PixelFormat, *Kernels);
+            } else {
+                AlphaDraw<uint16_t>(d->View(), px, py, s->View(), part, glyph.Alpha, tint,
+                                    PixelFormat, *Kernels);
+            }
+        });
     }
 }
 
@@ -172,23 +216,34 @@ bool LimitFill(TRect& r, int width, int height) {
 
 void TSurfEngine::FillRectColor(const std::string& dest, TRect rect, uint32_t color,
                                 uint8_t amount) {
+    if (Kept([=, this] { FillRectColor(dest, rect, color, amount); })) return;
     TSurface* d = FindSurface(dest);
     if (!d || !d->HasSurface() || !LimitFill(rect, d->Width, d->Height)) return;
-    if (Wide(PixelFormat)) {
-        FillColor<uint32_t>(d->View(), rect, color, amount, PixelFormat, *Kernels);
-    } else {
-        FillColor<uint16_t>(d->View(), rect, color, amount, PixelFormat, *Kernels);
-    }
+    // The rectangle lies on the destination: it is drawn at its own corner.
+    ForEachClipped(*d, rect.Left, rect.Top, rect, [&](int, int, const TRect& part) {
+        if (Wide(PixelFormat)) {
+            FillColor<uint32_t>(d->View(), part, color, amount, PixelFormat, *Kernels);
+        } else {
+            FillColor<uint16_t>(d->View(), part, color, amount, PixelFormat, *Kernels);
+        }
+    });
 }
 
 void TSurfEngine::FillRectByte(const std::string& dest, uint8_t value, TRect rect) {
+    if (Kept([=, this] { FillRectByte(dest, value, rect); })) return;
     TSurface* d = FindSurface(dest);
     if (!d || !d->HasSurface() || !LimitFill(rect, d->Width, d->Height)) return;
-    FillBytes(d->View(), value, rect, PixelFormat.BytesPerPixel());
+    ForEachClipped(*d, rect.Left, rect.Top, rect, [&](int, int, const TRect& part) {
+        FillBytes(d->View(), value, part, PixelFormat.BytesPerPixel());
+    });
 }
 
 void TSurfEngine::MergeAlphaChannel(const std::string& source, const std::string& dest, int x,
                                     int y, const TRect* rect, uint8_t amount) {
+    if (Kept([=, this, kept = Copied(rect)] {
+            MergeAlphaChannel(source, dest, x, y, kept ? &*kept : nullptr, amount);
+        }))
+        return;
     TSurface* s = FindSurface(source);
     TSurface* d = FindSurface(dest);
     if (!s || !d || !s->HasAlpha()) return;
@@ -206,11 +261,18 @@ void TSurfEngine::MergeAlphaChannel(const std::string& source, const std::string
     x = Sat(px);
     y = Sat(py);
     if (!ClipToSurfaces(area, x, y, s->Width, s->Height, d->Width, d->Height)) return;
-    MergeAlpha(d->View(), x, y, s->View(), area, amount);
+    ForEachClipped(*d, x, y, area, [&](int px, int py, const TRect& part) {
+        MergeAlpha(d->View(), px, py, s->View(), part, amount);
+    });
 }
 
 void TSurfEngine::AddBlend(const std::string& dest, const std::string& a, const std::string& b,
                            const TRect* rectA, const TRect* rectB, const TRect* clip) {
+    if (Kept([=, this, keptA = Copied(rectA), keptB = Copied(rectB), keptClip = Copied(clip)] {
+            AddBlend(dest, a, b, keptA ? &*keptA : nullptr, keptB ? &*keptB : nullptr,
+                     keptClip ? &*keptClip : nullptr);
+        }))
+        return;
     TSurface* d = FindSurface(dest);
     TSurface* sa = FindSurface(a);
     TSurface* sb = FindSurface(b);
@@ -238,12 +300,16 @@ void TSurfEngine::AddBlend(const std::string& dest, const std::string& a, const 
     right = std::min<int64_t>({right, sb->Width, d->Width, left + sa->Width - ax});
     bottom = std::min<int64_t>({bottom, sb->Height, d->Height, top + sa->Height - ay});
     if (right <= left || bottom <= top) return;
-    const int columns = int(right - left), rows = int(bottom - top);
-    if (Wide(PixelFormat)) {
-        ::AddBlend<uint32_t>(d->View(), sa->View(), int(ax), int(ay), sb->View(), int(left),
-                             int(top), columns, rows, PixelFormat, *Kernels);
-    } else {
-        ::AddBlend<uint16_t>(d->View(), sa->View(), int(ax), int(ay), sb->View(), int(left),
-                             int(top), columns, rows, PixelFormat, *Kernels);
-    }
+    // The destination area is B's, at its own corner; A moves along with what is cut off it.
+    const TRect area{int(left), int(top), int(right) - 1, int(bottom) - 1};
+    ForEachClipped(*d, area.Left, area.Top, area, [&](int, int, const TRect& part) {
+        const int pax = int(ax) + part.Left - area.Left, pay = int(ay) + part.Top - area.Top;
+        if (Wide(PixelFormat)) {
+            ::AddBlend<uint32_t>(d->View(), sa->View(), pax, pay, sb->View(), part.Left, part.Top,
+                                 part.Width(), part.Height(), PixelFormat, *Kernels);
+        } else {
+            ::AddBlend<uint16_t>(d->View(), sa->View(), pax, pay, sb->View(), part.Left, part.Top,
+                                 part.Width(), part.Height(), PixelFormat, *Kernels);
+        }
+    });
 }

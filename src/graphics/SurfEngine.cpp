@@ -19,6 +19,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 void TSurfEngine::Create(IDisplay& display, int width, int height) {
+    StopRecording();
     Display = &display;
     ScreenWidth = width;
     ScreenHeight = height;
@@ -27,6 +28,8 @@ void TSurfEngine::Create(IDisplay& display, int width, int height) {
 }
 
 void TSurfEngine::Destroy() {
+    recording_ = false;  // what was kept would draw on surfaces about to go
+    kept_.clear();
     Surfaces.clear();
     Shaders.clear();
     ClipList.clear();
@@ -46,6 +49,7 @@ TSurface* TSurfEngine::FindSurface(const std::string& name) {
 }
 
 void TSurfEngine::AddSurface(TSurface surface) {
+    StopRecording();
     Surfaces.push_back(std::move(surface));
 }
 
@@ -56,11 +60,13 @@ TPoint TSurfEngine::GetSurfaceSize(const std::string& name) const {
 }
 
 void TSurfEngine::DeleteSurface(const std::string& name) {
+    StopRecording();
     const int index = IndexOfSurface(name);
     if (index >= 0) Surfaces.erase(Surfaces.begin() + index);
 }
 
 bool TSurfEngine::CreateSurface(TSurface& surface, int width, int height) {
+    StopRecording();
     if (width < 1 || height < 1 || width > MaxSurfaceSide || height > MaxSurfaceSide) return false;
     const int pitch = (width * PixelFormat.BytesPerPixel() + 3) & ~3;
     Guarded("Exception Error in TSurfEngine.CreateSurface.",
@@ -81,6 +87,7 @@ bool TSurfEngine::CreateEmptySurface(const std::string& name, int width, int hei
 }
 
 void TSurfEngine::CreateAlphaChannel(const std::string& name, uint8_t value) {
+    StopRecording();
     TSurface* surface = FindSurface(name);
     if (!surface) return;
     surface->Alpha.assign(size_t(surface->Width) * surface->Height, value);
@@ -88,12 +95,14 @@ void TSurfEngine::CreateAlphaChannel(const std::string& name, uint8_t value) {
 }
 
 void TSurfEngine::FillAlphaChannel(const std::string& name, uint8_t value) {
+    StopRecording();
     TSurface* surface = FindSurface(name);
     if (surface && surface->HasAlpha())
         std::fill(surface->Alpha.begin(), surface->Alpha.end(), value);
 }
 
 void TSurfEngine::ReleaseSurfaces() {
+    StopRecording();
     for (TSurface& surface : Surfaces) {
         surface.Pixels = {};
         surface.Bits = nullptr;

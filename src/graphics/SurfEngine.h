@@ -6,6 +6,7 @@
 // (PixelOps) and the archive (TFileFolder). Single-threaded.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -168,7 +169,44 @@ class TSurfEngine {
                   double y2, uint8_t alpha);
     void ChangeHLS(const std::string& name, int dH, int dL, int dS);
 
+    // --- composing only the changed parts of a frame ---
+    // From RecordFrame on, the blits, blends, fills, shaders and lines above are kept in order
+    // instead of run (with copies of their rectangles and glyphs; a tint table must last until
+    // the play). PlayFrame runs them, limiting what they draw on the surface `frame` to the
+    // rectangles of `clip` (inclusive, not overlapping; drawing on other surfaces is not
+    // limited), and ends the recording. Inside the clip every pixel comes out as if the
+    // operations had run at once; outside it the frame keeps its pixels. Any other change to the
+    // store while recording (a surface made, deleted or loaded, a shader added, a presentation)
+    // first runs what was kept without a clip and ends the recording, so the store never lags
+    // behind its callers.
+    void RecordFrame();
+    void PlayFrame(const std::string& frame, const std::vector<TRect>& clip);
+    bool Recording() const { return recording_; }
+
   private:
+    // Keeps the operation while recording; false when it is to run now.
+    bool Kept(std::function<void()> operation);
+    // Runs what was kept without a clip and ends the recording.
+    void StopRecording();
+    // Calls draw(x, y, part) for each part of the source rectangle `area`, drawn with its top-left
+    // corner at (x, y) on `dest`, that lands inside the clip of the frame being played; the
+    // whole once for any other surface or outside a play.
+    template <class Draw>
+    void ForEachClipped(const TSurface& dest, int x, int y, const TRect& area, Draw&& draw) const {
+        if (!clip_ || &dest != clipSurface_) {
+            draw(x, y, area);
+            return;
+        }
+        const int right = x + area.Right - area.Left, bottom = y + area.Bottom - area.Top;
+        for (const TRect& c : *clip_) {
+            const int l = std::max(x, c.Left), t = std::max(y, c.Top);
+            const int r = std::min(right, c.Right), b = std::min(bottom, c.Bottom);
+            if (l > r || t > b) continue;
+            draw(l, t,
+                 TRect{area.Left + l - x, area.Top + t - y, area.Left + r - x, area.Top + b - y});
+        }
+    }
+
     void WriteLog(const std::string& line) const {
         if (Log) Log(line);
     }
@@ -179,6 +217,12 @@ class TSurfEngine {
                          const std::string& path, bool png);
     void CopyOpaque(TSurface& source, TSurface& dest, int x, int y, TRect* rect);
     void ReportProgress(int index, int count, int& threshold) const;
+
+    bool recording_ = false;
+    std::vector<std::function<void()>> kept_;
+    // While a recorded frame is played: the frame and the rectangles its drawing is limited to.
+    const TSurface* clipSurface_ = nullptr;
+    const std::vector<TRect>* clip_ = nullptr;
 };
 
 // Opens the display the way the game does: the configured depth, then 16 bits. When both fail

@@ -23,6 +23,7 @@ void TSurfEngine::ClipRedrawRects(std::vector<TRect>& rects) {
 }
 
 void TSurfEngine::PresentRects(const std::string& frameName, std::vector<TRect>& rects) {
+    StopRecording();
     TSurface* frame = FindSurface(frameName);
     if (!Display || !frame || !frame->HasSurface()) return;
     // The display reads a whole screen of pixels from the frame.

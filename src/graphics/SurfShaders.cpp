@@ -1,12 +1,14 @@
 // The store's shader filter, antialiased lines and colour shift.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/ColorHLS.h"
 #include "graphics/SurfEngine.h"
 #include "resources/JpegPNG.h"
 
 void TSurfEngine::AddShader(const std::string& name, const TPngPicture& picture) {
+    StopRecording();
     static const int grid[9][2] = {{0, 0},     {128, 0}, {255, 0},   {0, 128},  {128, 128},
                                    {255, 128}, {0, 255}, {128, 255}, {255, 255}};
     TSurfaceShader shader;
@@ -45,6 +47,10 @@ int TSurfEngine::IndexOfShader(const std::string& name) const {
 
 void TSurfEngine::DrawShader(const std::string& dest, const std::string& shader,
                              const std::string& source, int x, int y, const TRect* rect) {
+    if (Kept([=, this, kept = rect ? std::optional<TRect>(*rect) : std::nullopt] {
+            DrawShader(dest, shader, source, x, y, kept ? &*kept : nullptr);
+        }))
+        return;
     if (x > ScreenWidth || y > ScreenHeight) return;
     const int index = IndexOfShader(shader);
     TSurface* s = FindSurface(source);
@@ -66,17 +72,24 @@ void TSurfEngine::DrawShader(const std::string& dest, const std::string& shader,
     const int64_t sy1 = std::min({bottom - 2, int64_t(sh.Height) - 1, int64_t(s->Height) - 2 - dy,
                                   int64_t(d->Height) - 1 - dy});
     if (sx0 > sx1 || sy0 > sy1) return;
-    if (PixelFormat.BitCount != 16) {
-        ShaderFilter<uint32_t>(d->View(), s->View(), sh.Kernels.data(), sh.Width, int(sx0),
-                               int(sy0), int(sx1), int(sy1), int(dx), int(dy), PixelFormat);
-    } else {
-        ShaderFilter<uint16_t>(d->View(), s->View(), sh.Kernels.data(), sh.Width, int(sx0),
-                               int(sy0), int(sx1), int(sy1), int(dx), int(dy), PixelFormat);
-    }
+    // The shader pixels land at (sx + dx, sy + dy) of the destination.
+    const TRect pixels{int(sx0), int(sy0), int(sx1), int(sy1)};
+    ForEachClipped(*d, int(sx0 + dx), int(sy0 + dy), pixels, [&](int, int, const TRect& part) {
+        if (PixelFormat.BitCount != 16) {
+            ShaderFilter<uint32_t>(d->View(), s->View(), sh.Kernels.data(), sh.Width, part.Left,
+                                   part.Top, part.Right, part.Bottom, int(dx), int(dy),
+                                   PixelFormat);
+        } else {
+            ShaderFilter<uint16_t>(d->View(), s->View(), sh.Kernels.data(), sh.Width, part.Left,
+                                   part.Top, part.Right, part.Bottom, int(dx), int(dy),
+                                   PixelFormat);
+        }
+    });
 }
 
 void TSurfEngine::DrawLine(const std::string& dest, uint32_t color, double x1, double y1, double x2,
                            double y2, uint8_t alpha) {
+    if (Kept([=, this] { DrawLine(dest, color, x1, y1, x2, y2, alpha); })) return;
     TSurface* d = FindSurface(dest);
     if (!d || !d->HasSurface()) return;
     // Coordinates far off the screen (or not numbers) draw nothing.
@@ -100,13 +113,15 @@ void TSurfEngine::DrawLine(const std::string& dest, uint32_t color, double x1, d
     auto plot = [&](int major, int minor, double intensity) {
         const int px = yMajor ? minor : major, py = yMajor ? major : minor;
         if (px < 1 || px > maxX || py < 1 || py > maxY) return;
-        const int w = std::clamp(int(std::nearbyint(intensity)), 0, 255);
-        uint8_t* pixel = d->Bits + size_t(py) * d->Pitch + size_t(px) * bpp;
-        if (bpp == 4) {
-            LinePixel<uint32_t>(pixel, w, color, PixelFormat);
-        } else {
-            LinePixel<uint16_t>(pixel, w, color, PixelFormat);
-        }
+        ForEachClipped(*d, px, py, TRect{0, 0, 0, 0}, [&](int, int, const TRect&) {
+            const int w = std::clamp(int(std::nearbyint(intensity)), 0, 255);
+            uint8_t* pixel = d->Bits + size_t(py) * d->Pitch + size_t(px) * bpp;
+            if (bpp == 4) {
+                LinePixel<uint32_t>(pixel, w, color, PixelFormat);
+            } else {
+                LinePixel<uint16_t>(pixel, w, color, PixelFormat);
+            }
+        });
     };
     auto frac = [](double v) { return v - std::floor(v); };
     const double xe1 = std::floor(x1 + 0.5);
@@ -134,6 +149,7 @@ void TSurfEngine::DrawLine(const std::string& dest, uint32_t color, double x1, d
 }
 
 void TSurfEngine::ChangeHLS(const std::string& name, int dH, int dL, int dS) {
+    StopRecording();
     TSurface* surface = FindSurface(name);
     if (!surface || !surface->HasSurface()) return;
     const bool wide = PixelFormat.BitCount != 16;

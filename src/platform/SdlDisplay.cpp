@@ -2,6 +2,7 @@
 #include "platform/SdlDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -126,6 +127,7 @@ bool SdlDisplay::Open(bool fullScreen, int bitCount) {
     // when the display sees it.
     std::vector<uint8_t> black(size_t(ScreenWidth) * ScreenHeight * 4, 0);
     SDL_UpdateTexture(texture_, nullptr, black.data(), ScreenWidth * (bitCount / 8));
+    shown_.assign(size_t(ScreenWidth) * ScreenHeight * size_t(bitCount / 8), 0);
     PresentWhole();
     SDL_AddEventWatch(OnEvent, this);
     return true;
@@ -138,6 +140,7 @@ void SdlDisplay::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     shownView_ = {0, 0, -1, -1};
+    shown_.clear();
 }
 
 TRect SdlDisplay::PrepareView() {
@@ -172,6 +175,21 @@ int SDLCALL SdlDisplay::OnEvent(void* display, SDL_Event* event) {
     return 1;
 }
 
+bool SdlDisplay::Keep(const uint8_t* frame, int pitch, const SDL_Rect& area) {
+    const size_t bytesPerPixel = size_t(format_.BitCount / 8);
+    const size_t rowBytes = size_t(ScreenWidth) * bytesPerPixel;
+    const size_t offset = size_t(area.x) * bytesPerPixel, bytes = size_t(area.w) * bytesPerPixel;
+    bool changed = false;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const uint8_t* row = frame + size_t(y) * size_t(pitch) + offset;
+        uint8_t* kept = shown_.data() + size_t(y) * rowBytes + offset;
+        if (std::memcmp(kept, row, bytes) == 0) continue;
+        std::memcpy(kept, row, bytes);
+        changed = true;
+    }
+    return changed;
+}
+
 void SdlDisplay::Present(const uint8_t* frame, int pitch, const std::vector<TRect>& rects) {
     if (!texture_ || rects.empty()) return;
     const int bytesPerPixel = format_.BitCount / 8;
@@ -182,6 +200,9 @@ void SdlDisplay::Present(const uint8_t* frame, int pitch, const std::vector<TRec
         const int bottom = std::min(rect.Bottom, ScreenHeight - 1);
         if (right < left || bottom < top) continue;
         const SDL_Rect area{left, top, right - left + 1, bottom - top + 1};
+        // An area the texture holds already (marked, but drawn as it was, as a screen at rest
+        // marks what it draws again) is left out.
+        if (!Keep(frame, pitch, area)) continue;
         SDL_UpdateTexture(texture_, &area, frame + area.y * pitch + area.x * bytesPerPixel, pitch);
         areas.push_back({left, top, right, bottom});
     }
@@ -221,6 +242,12 @@ void SdlDisplay::ShowProgress(const std::string& title, const uint32_t* pixels, 
         progress_ = SDL_CreateWindow(title.c_str(), int(SDL_WINDOWPOS_CENTERED),
                                      int(SDL_WINDOWPOS_CENTERED), width, height, SDL_WINDOW_SHOWN);
         if (!progress_) return;  // no window: the work goes on without one
+        // SDL decides at the first window surface how every later one is made. Left to itself
+        // it makes them OpenGL textures, and the main window's software renderer (Open) would
+        // then present every frame through OpenGL for the whole session: with a software GL
+        // driver, as on a virtual X server, half a core at rest. Plain window surfaces, as Open
+        // asks for its software renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetWindowTitle(progress_, title.c_str());
     if (SDL_Surface* surface = SDL_GetWindowSurface(progress_)) {

@@ -5,7 +5,8 @@
 // multiples. A window whose drawable has as many pixels as the window has units uses SDL's
 // software renderer, which copies only the changed areas; full screen and high-density windows
 // use an accelerated renderer with vsync. The window repaints itself from the texture when it is
-// uncovered or resized.
+// uncovered or resized. A changed area whose pixels the texture holds already is not copied or
+// shown again.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -41,6 +42,9 @@ class SdlDisplay : public IDisplay {
     TRect PrepareView();
     // Shows the whole texture with the bars, as after a resize.
     void PresentWhole();
+    // Takes the frame's pixels of the area into the copy of the texture; false when they were
+    // there already.
+    bool Keep(const uint8_t* frame, int pitch, const SDL_Rect& area);
     static int SDLCALL OnEvent(void* display, SDL_Event* event);
 
     std::string caption_;
@@ -51,6 +55,7 @@ class SdlDisplay : public IDisplay {
     bool fullScreen_ = false;
     bool partialPresent_ = false;
     TRect shownView_{0, 0, -1, -1};  // the frame's place at the last whole presentation
+    std::vector<uint8_t> shown_;     // the texture's pixels, row by row without padding
     TWindowPlace windowed_;          // the window's place while in full screen
     TPixelFormat format_;
     int iconWidth_ = 0, iconHeight_ = 0;

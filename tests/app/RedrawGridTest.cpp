@@ -50,6 +50,24 @@ TEST(RedrawGridTest, RunsBecomeRectanglesPresentedInTwoFrames) {
     EXPECT_EQ(whole.back(), (TRect{0, 580, 799, 599}));
 }
 
+TEST(RedrawGridTest, MarkedTilesJoinIntoRectanglesThatDoNotOverlap) {
+    TRedrawGrid grid;
+    grid.FillRect({40, 40, 99, 99});    // tiles 3-5 of rows 3-5: one rectangle
+    grid.FillRect({60, 100, 79, 119});  // tile 4 of row 6: a narrower run below it
+    grid.FillRect({700, 0, 719, 19});   // tile 36 of row 1
+    grid.FillRect({700, 40, 719, 59});  // tile 36 of row 3: not joined across row 2
+    const std::vector<TRect> expected{
+        {700, 0, 719, 19}, {40, 40, 99, 99}, {700, 40, 719, 59}, {60, 100, 79, 119}};
+    EXPECT_EQ(grid.MarkedRects(), expected);
+    EXPECT_EQ(grid.Tile(3, 3), 2);  // the tiles stay marked
+    grid.MakeRects();
+    EXPECT_EQ(grid.MarkedRects(), expected);  // the next frame presents them once more
+    grid.MakeRects();
+    EXPECT_TRUE(grid.MarkedRects().empty());
+    grid.Fill(2);
+    EXPECT_EQ(grid.MarkedRects(), (std::vector<TRect>{{0, 0, 799, 599}}));
+}
+
 TEST(RedrawGridTest, RestoringCopiesEachRunAndMarksTheTileAfterIt) {
     TRedrawGrid grid;
     grid.FillRect({20, 0, 59, 19});     // tiles 2-3 of row 1

@@ -84,7 +84,10 @@ TEST_F(SdlDisplayTest, ChangedRectanglesLandWhereACopyOfTheWholeFramePutsThem) {
         Present(changed);
         int width = 0, height = 0;
         const std::vector<uint32_t> partial = Window(width, height);
-        Present(ScreenRect);  // the whole frame, scaled in one copy
+        // The whole frame, scaled in one copy, on a fresh texture.
+        display_->Close();
+        ASSERT_TRUE(display_->Open(false, 32));
+        Present(ScreenRect);
         const std::vector<uint32_t> whole = Window(width, height);
         // Smoothing at the copied area's edges sees only the area itself: its outermost output
         // pixels may differ a little, nothing else.
@@ -104,6 +107,27 @@ TEST_F(SdlDisplayTest, ChangedRectanglesLandWhereACopyOfTheWholeFramePutsThem) {
             }
         }
     }
+}
+
+TEST_F(SdlDisplayTest, AnAreaTheWindowShowsAlreadyIsNotCopiedAgain) {
+    ASSERT_TRUE(display_->Open(false, 32));
+    Resize(1200, 900);
+    Present(ScreenRect);
+    const TRect area{200, 100, 259, 159};
+    const TScaledRect scaled = ScaleFrameRect(FitFrame({1200, 900}), area);
+    // Black over the area's place in the window, where only a new copy would draw again.
+    SDL_Surface* surface = SDL_GetWindowSurface(display_->Window());
+    const SDL_Rect place{scaled.Output.Left, scaled.Output.Top, scaled.Output.Width(),
+                         scaled.Output.Height()};
+    SDL_FillRect(surface, &place, 0);
+    int width = 0, height = 0;
+    const size_t middle = size_t(scaled.Output.Top + scaled.Output.Height() / 2) * 1200 +
+                          size_t(scaled.Output.Left + scaled.Output.Width() / 2);
+    Present(area);  // marked, but as it was
+    EXPECT_EQ(Window(width, height)[middle], 0u);
+    frame_[size_t(130) * ScreenWidth + 230] ^= 0x00FFFFFF;
+    Present(area);
+    EXPECT_NE(Window(width, height)[middle], 0u);
 }
 
 TEST_F(SdlDisplayTest, PressesMapThroughTheScaleAndThoseOnTheBarsAreDropped) {

@@ -101,7 +101,19 @@ void TScreenFlow::DrawFrame() {
     for (const TRect& rect : changed) s_.Redraw.FillRect(rect);
     s_.Interface.ClearDirty();
     if (!s_.ComposeFrames) return;
-    if (IScreen* screen = Current()) screen->Draw();
+    if (IScreen* screen = Current()) {
+        // The screen draws its whole frame, but only the tiles marked by the end of it change:
+        // the drawing is kept and played back limited to them, so a screen at rest costs only
+        // what moves on it. Everything else on the frame is as the last frame left it.
+        s_.Surfaces->RecordFrame();
+        try {
+            screen->Draw();
+        } catch (...) {
+            s_.Surfaces->PlayFrame("MemorySurface", {s_.Surfaces->WholeScreen()});
+            throw;
+        }
+        s_.Surfaces->PlayFrame("MemorySurface", s_.Redraw.MarkedRects());
+    }
     s_.FrameRate.CountFrame();
 }
 

@@ -11,7 +11,9 @@ class THeadlessScriptHost : public IScriptHost {
     // Starts the game: start-up and the first activation.
     explicit THeadlessScriptHost(const THeadlessConfig& config);
     void Send(const TEvent& event) override { game_.Send(event); }
-    TGameSnapshot Snapshot() override { return game_.Snapshot(); }
+    // A script reads no captions; without them a snapshot costs next to nothing each pass.
+    TGameSnapshot Snapshot() override { return game_.Snapshot(false); }
+    bool Closed() override { return game_.Engine().Closed(); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(game_.Engine(), name, at);
     }
@@ -35,7 +37,8 @@ class TWindowScriptHost : public IScriptHost {
     void Send(const TEvent& event) override {
         if (!engine_.Closed()) engine_.Dispatch(event);
     }
-    TGameSnapshot Snapshot() override { return TakeSnapshot(engine_); }
+    TGameSnapshot Snapshot() override { return TakeSnapshot(engine_, false); }
+    bool Closed() override { return engine_.Closed(); }
     std::string FindPressPoint(const std::string& name, TPoint& at) override {
         return ::FindPressPoint(engine_, name, at);
     }

@@ -23,7 +23,7 @@ class TScriptRunner {
 
     // What went wrong; empty when the command did what it says.
     std::string Run(const TScriptCommand& command) {
-        if (host_.Snapshot().Closed) {
+        if (host_.Closed()) {
             const bool nothingToDo = command.Op == TScriptOp::Wait || command.Op == TScriptOp::Quit;
             return nothingToDo ? "" : "the game has closed";
         }
@@ -81,16 +81,16 @@ class TScriptRunner {
 
     // Asks the game to close as a desktop asks it and runs passes until it has.
     void Close() {
-        if (host_.Snapshot().Closed) return;
+        if (host_.Closed()) return;
         host_.Send(CloseEvent());
         const uint32_t start = host_.Now();
-        while (!host_.Snapshot().Closed && host_.Now() - start < CloseLimitMs) host_.Pass();
+        while (!host_.Closed() && host_.Now() - start < CloseLimitMs) host_.Pass();
     }
 
   private:
     void Wait(uint32_t ms) {
         const uint32_t start = host_.Now();
-        while (!host_.Snapshot().Closed && host_.Now() - start < ms) host_.Pass();
+        while (!host_.Closed() && host_.Now() - start < ms) host_.Pass();
     }
 
     std::string WaitTop(const std::string& window, uint32_t ms) {
@@ -154,7 +154,7 @@ int RunGameScript(const TGameScript& script, IScriptHost& host, const std::strin
         break;
     }
     runner.Close();
-    if (!host.Snapshot().Closed) {
+    if (!host.Closed()) {
         err << "the game did not close within " << CloseLimitMs / 1000 << " s\n";
         return ScriptGameFailed;
     }

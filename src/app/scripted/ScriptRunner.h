@@ -25,6 +25,8 @@ class IScriptHost {
     // Input to the game at once, at the clock of the last pass; nothing once it has closed.
     virtual void Send(const TEvent& event) = 0;
     virtual TGameSnapshot Snapshot() = 0;
+    // Whether the game has closed: what a wait looks at after every pass, for next to nothing.
+    virtual bool Closed() = 0;
     // Where a left click presses the widget `name`; empty when it can be pressed, else why not.
     virtual std::string FindPressPoint(const std::string& name, TPoint& at) = 0;
     // The game clock, in milliseconds.
