@@ -21,7 +21,7 @@ TRect TRedrawGrid::RunRect(int a, int b, int j) {
     return {TileSize * (a - 1), TileSize * (j - 1), TileSize * b - 1, TileSize * j - 1};
 }
 
-void TRedrawGrid::ForEachRun(const std::function<void(int, int, int)>& run) {
+void TRedrawGrid::ForEachRun(const std::function<void(int, int, int)>& run) const {
     for (int j = 1; j <= Rows; ++j) {
         for (int i = 1; i <= Columns;) {
             if (tiles_[Index(i, j)] == 0) {
@@ -47,31 +47,31 @@ std::vector<TRect> TRedrawGrid::MakeRects() {
 
 std::vector<TRect> TRedrawGrid::MarkedRects() const {
     std::vector<TRect> rects;
-    // The rectangles that reach the row above, each ending at a run of it.
+    // The rectangles that reach the row above (`open`, each ending at a run of it) and those
+    // that reach the current row (`next`).
     std::vector<size_t> open, next;
-    for (int j = 1; j <= Rows; ++j) {
-        next.clear();
-        for (int i = 1; i <= Columns;) {
-            if (tiles_[Index(i, j)] == 0) {
-                ++i;
-                continue;
-            }
-            const int start = i;
-            while (i <= Columns && tiles_[Index(i, j)] > 0) ++i;
-            const TRect run = RunRect(start, i - 1, j);
-            auto same = std::find_if(open.begin(), open.end(), [&](size_t k) {
-                return rects[k].Left == run.Left && rects[k].Right == run.Right;
-            });
-            if (same != open.end()) {
-                rects[*same].Bottom = run.Bottom;
-                next.push_back(*same);
-            } else {
-                next.push_back(rects.size());
-                rects.push_back(run);
-            }
+    int row = 0;
+    ForEachRun([&](int a, int b, int j) {
+        if (j != row) {
+            if (j == row + 1)
+                open.swap(next);
+            else
+                open.clear();  // a clean row between ends every rectangle
+            next.clear();
+            row = j;
         }
-        open.swap(next);
-    }
+        const TRect run = RunRect(a, b, j);
+        auto same = std::find_if(open.begin(), open.end(), [&](size_t k) {
+            return rects[k].Left == run.Left && rects[k].Right == run.Right;
+        });
+        if (same != open.end()) {
+            rects[*same].Bottom = run.Bottom;
+            next.push_back(*same);
+        } else {
+            next.push_back(rects.size());
+            rects.push_back(run);
+        }
+    });
     return rects;
 }
 
