@@ -73,11 +73,13 @@ key=$(printf '%s\n' "recipe=$recipe" "emscripten=$emcc_version" "${versions[@]}"
   cut -c1-16)
 deps=${XDG_CACHE_HOME:-$HOME/.cache}/tervolin/web-deps/$key
 
+work=""
+trap 'rm -rf "$work"' EXIT
+
 build_deps() {
-  local work prefix=$deps.partial started
+  local prefix=$deps.partial started
   started=$(seconds)
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' RETURN
   rm -rf "$prefix"
   mkdir -p "$prefix"
   log "building the libraries into $deps"
