@@ -208,7 +208,8 @@ def main():
                     for name in ("name", "title", "mode", "instructions", "level-1")}
 
         port = free_port()
-        server = subprocess.Popen([serve, "--serve"], env=dict(os.environ, WEB_PORT=str(port)),
+        server = subprocess.Popen([serve, "--serve"],
+                                  env=dict(os.environ, WEB_PORT=str(port), WEB_BUILD_DIR=web_dir),
                                   stdout=subprocess.DEVNULL)
         url = f"http://127.0.0.1:{port}/"
         for _ in range(100):
