@@ -99,10 +99,7 @@ void THostDrawing::DrawHintExample(const TEffectCanvas& canvas, const std::strin
 void THostDrawing::DrawPopupArrow(const std::string& formName) {
     const std::optional<TShownTutorialPopup> popup =
         ShownTutorialPopup(s_.Play.Level, s_.Interface, s_.Now);
-    if (!popup) arrowCorner_.reset();
     if (!popup || popup->Name != formName) return;
-    const std::optional<TPoint> previous = arrowCorner_;
-    arrowCorner_.reset();
     const char* picture = TutorialArrowPicture(popup->ArrowUp);
     const TSurface* found = s_.Surfaces->FindSurface(picture);
     if (!found) return;
@@ -110,12 +107,7 @@ void THostDrawing::DrawPopupArrow(const std::string& formName) {
     const TPoint corner =
         TutorialArrowCorner(popup->ArrowTip, popup->ArrowUp, arrow.Width, arrow.Height);
     s_.Surfaces->DrawWithAlphaChannel(picture, Frame, corner.X, corner.Y, 255, nullptr);
-    // The arrow bobs a pixel at a time: between its steps it stands where the last pass drew it
-    // and its area need not be marked again (tiles marked for other reasons still get it).
-    if (previous != corner)
-        s_.Redraw.FillRect(
-            TutorialArrowArea(popup->Cell, popup->ArrowUp, arrow.Width, arrow.Height));
-    arrowCorner_ = corner;
+    s_.Redraw.FillRect(TutorialArrowArea(popup->Cell, popup->ArrowUp, arrow.Width, arrow.Height));
 }
 
 void THostDrawing::ExtDraw(const std::string& fontPicture, int count) {

@@ -41,6 +41,4 @@ class THostDrawing : public IKelFontHost, public IKelGraphic {
     void DrawPopupArrow(const std::string& formName);
 
     TGameServices& s_;
-    // Where the last pass drew the tutorial arrow (its picture's corner); none when none is shown.
-    std::optional<TPoint> arrowCorner_;
 };

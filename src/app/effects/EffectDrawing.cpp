@@ -309,25 +309,6 @@ void DrawSingleEffect(const TEffectCanvas& canvas, const TKelParticleEffect& eff
 
 }  // namespace
 
-std::vector<int> DrawnState(const TKelParticleEffect& effect, uint32_t now) {
-    std::vector<int> state;
-    if (int32_t(now - effect.StartTime) <= 0) return state;
-    for (int s = 0; s < effect.SystemCount(); ++s) {
-        const TKelParticleSystem* system = effect.GetSystem(s);
-        if (!system) continue;
-        state.push_back(-1 - s);  // where the system's particles begin
-        for (const auto& particle : system->Particles) {
-            const TKelVector position = particle->GetPosition();
-            const TParticleLook look = ScreenLook(*particle);
-            state.insert(
-                state.end(),
-                {Rounded(position[0]), Rounded(position[1]), int(particle->GetFrame()),
-                 Rounded(particle->GetAlpha() * 255.0), int(look.Color), int(look.Amount)});
-        }
-    }
-    return state;
-}
-
 void DrawKelParticleEffect(const TEffectCanvas& canvas, const TKelParticleEffect& effect,
                            const std::string& surface, int dx, int dy, const TRect& bounds,
                            uint8_t opacity, uint32_t color, uint8_t amount) {

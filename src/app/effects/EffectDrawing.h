@@ -43,11 +43,6 @@ void DrawwithClipperInReal(TSurfEngine& store, const std::string& picture,
 void DrawKelScreenEffects(const TEffectCanvas& canvas, const std::string& surface,
                           const TScreenEffects& list);
 
-// What DrawKelParticleEffect draws of a single effect at `now`, as numbers: each particle's whole
-// pixel place, frame and look. The same numbers on two passes draw the same pixels, so a still
-// effect need not mark its area again.
-std::vector<int> DrawnState(const TKelParticleEffect& effect, uint32_t now);
-
 // Draws one effect onto `surface` offset by (dx, dy) and clipped to `bounds`, once its start
 // time has passed. An opacity below 255 scales each particle's; an amount above 0 replaces each
 // particle's tint by `color` at that amount. Errors raise "Exception error in

@@ -357,8 +357,6 @@ void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& to
         // The still angry face under the game-over window, and while he is angry over a paused
         // board (his living angry face runs only in play).
         const TGame& game = links_.Play.Game;
-        const std::string previousFile = std::move(pharaohFile_);
-        pharaohFile_.clear();  // unless the living face is drawn below
         if (topForm == "WGameOver" || (game.MoodState == 0 && !playing)) {
             canvas.Store.DrawWithAlphaChannel("Pharaoh0.png", "MemorySurface", 7, 6, 255, nullptr);
             const TPoint size = canvas.Store.GetSurfaceSize("Pharaoh0.png");
@@ -371,16 +369,7 @@ void TGameScreen::DrawPharaoh(const TEffectCanvas& canvas, const std::string& to
         if (!angry && (game.MoodState < 1 || game.MoodState > 6)) return;
         if (TKelParticleEffect* face = links_.Effects.Find(file)) {
             face->Update(canvas.Now);
-            // Between its blinks the face draws what it drew on the last pass: its tiles are
-            // not marked again then (tiles marked for other reasons still get it).
-            std::vector<int> state = DrawnState(*face, canvas.Now);
-            TRedrawGrid unmarked;
-            const bool still = file == previousFile && state == pharaohState_;
-            DrawKelParticleEffect(
-                still ? TEffectCanvas{canvas.Store, canvas.Fonts, unmarked, canvas.Now} : canvas,
-                *face, "MemorySurface", 0, 0);
-            pharaohFile_ = file;
-            pharaohState_ = std::move(state);
+            DrawKelParticleEffect(canvas, *face, "MemorySurface", 0, 0);
         }
     });
 }

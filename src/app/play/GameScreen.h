@@ -73,7 +73,4 @@ class TGameScreen {
     TGameScreenLinks links_;
     uint32_t lastAnimation_ = 0;
     bool animated_ = false;
-    // The living face drawn by the last pass and what it drew; empty when none was drawn.
-    std::string pharaohFile_;
-    std::vector<int> pharaohState_;
 };
