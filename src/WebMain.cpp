@@ -28,10 +28,17 @@ struct TWebGame {
           system(UserFolder, [this](const std::string& text) { Log(text); }),
           audio([this](const std::string& text) { Log(text); }),
           platform{display, events, audio, system},
-          engine(platform, TGameFolders{GameFolder, UserFolder}) {}
+          engine(platform, TGameFolders{GameFolder, UserFolder}) {
+        live = true;
+    }
+    ~TWebGame() { live = false; }
 
-    void Log(const std::string& text) { engine.Services().Log.WriteLog(text); }
+    // The platform's lines go to the game's log while the game exists.
+    void Log(const std::string& text) {
+        if (live) engine.Services().Log.WriteLog(text);
+    }
 
+    bool live = false;  // first: set before any member that may log is made
     SdlDisplay display;
     SdlEvents events;
     SdlSystem system;

@@ -19,6 +19,7 @@
 #include "app/GameEngine.h"
 #include "app/effects/ScreenEffects.h"
 #include "app/play/BoardGeometry.h"
+#include "content/PinnedLevel.h"
 #include "core/MemoryStream.h"
 #include "platform/EventFactory.h"
 
@@ -28,32 +29,6 @@ namespace {
 
 constexpr const char* Usage = "moments ARCHIVE OUT-DIR";
 
-// A level of one area of pinned pieces: every cell shows piece 1 in the second colour, except a
-// piece 1 of the first colour at (6, 4) beside four Suns of the first colour showing pieces 2 and
-// 3 at (7, 4), (8, 4), (7, 5) and (8, 5). Moving (6, 4) into (7, 4) completes the four together.
-// `extra` goes inside the mode element (the Pharaoh's rates).
-std::string PinnedLevel(int goal, const std::string& extra) {
-    std::string board;
-    for (int line = 0; line < 18; ++line)
-        board += line >= 4 && line <= 10 && line % 2 == 0 ? "<l>____00000</l>" : "<l></l>";
-    std::string pieces;
-    for (int row = 3; row <= 6; ++row) {
-        for (int col = 5; col <= 9; ++col) {
-            std::string colour = "2", hier = "1";
-            if (row == 4 && col == 6) colour = "1";
-            if ((row == 4 || row == 5) && (col == 7 || col == 8)) colour = "1", hier = "23";
-            pieces += "<PutFish x=\"" + std::to_string(col) + "\" y=\"" + std::to_string(row) +
-                      "\" Type=\"0\" Color=\"" + colour + "\" Hier=\"" + hier + "\"/>";
-        }
-    }
-    return "<ChristmasLevel BackPicture=\"Back1.jpg\" UnderFrag=\"UnderFrag.png\">"
-           "<ActionClassicMode><Board>" +
-           board + "</Board><WinCondition><CompleteFishCount>" + std::to_string(goal) +
-           "</CompleteFishCount></WinCondition>"
-           "<LevelFishes><Fish Type=\"0\" Color=\"2\"/></LevelFishes><PutFishes>" +
-           pieces + "</PutFishes>" + extra + "</ActionClassicMode></ChristmasLevel>";
-}
-
 class TMoments {
   public:
     TMoments(const std::string& archive, const std::string& out)
@@ -62,7 +37,7 @@ class TMoments {
     void Run() {
         game_->Type(U"Ada");
         Check(game_->Press("WYourName_BOk"));
-        AddLevel("MomentsWin.xml", PinnedLevel(4, "<Pharaoh DecPerSecond=\"1\"/>"));
+        AddLevel("MomentsWin.xml", PinnedLevel(4, "<Pharaoh DecPerSecond=\"1\"/>", 2));
         game_->StartLevel(2, "MomentsWin.xml");
         game_->Step(2000);
         ClickCell({6, 4});
@@ -77,8 +52,9 @@ class TMoments {
         game_->MouseMove(first.X, first.Y);
         Shot("map", 500);
 
-        AddLevel("MomentsLoss.xml",
-                 PinnedLevel(30, "<Pharaoh DecPerSecond=\"200\" DownScarabPerSecond=\"3000\"/>"));
+        AddLevel(
+            "MomentsLoss.xml",
+            PinnedLevel(30, "<Pharaoh DecPerSecond=\"200\" DownScarabPerSecond=\"3000\"/>", 2));
         game_->StartLevel(3, "MomentsLoss.xml");
         Await("level-lost", [this] { return Top() == "WGameOver"; });
         Shot("level-lost", 300);

@@ -6,7 +6,7 @@
 #include "app/play/GroupBonusPlaces.h"
 #include "app/scripted/HeadlessGame.h"
 #include "core/MemoryStream.h"
-#include "support/PinnedLevel.h"
+#include "content/PinnedLevel.h"
 #include "support/TempFolder.h"
 
 #ifdef TERVOLIN_GAME_FOLDER

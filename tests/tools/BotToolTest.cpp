@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "support/PinnedLevel.h"
+#include "content/PinnedLevel.h"
 #include "support/RunTool.h"
 #include "support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include "resources/JpegPNG.h"
 #include "support/RunTool.h"
 #include "rules/Board.h"
-#include "support/PinnedLevel.h"
+#include "content/PinnedLevel.h"
 #include "support/TempFolder.h"
 
 namespace {
